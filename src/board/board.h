@@ -1,0 +1,109 @@
+// The position object. Placement is held three ways so each consumer reads
+// the cheapest form: bitboards (attacks), a square array (one square's
+// content) and piece lists (iterating one piece type); counts give material.
+// Keys and the piece-square sum are kept incrementally by the move functions.
+// A Board is a plain value: copying it is a byte-wise copy.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "board/types.h"
+
+constexpr int KEY_TRAIL_SIZE = 220;
+constexpr int PIECE_LIST_SIZE = 16;
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// Side-to-move term of psqScore when set up from scratch, and the step each
+// move or null move applies (21, not 20, so the endgame term alternates).
+constexpr ScorePair SIDE_TO_MOVE_BONUS = {24, 10};
+constexpr ScorePair SIDE_TO_MOVE_STEP = {48, 21};
+
+// What doMove saves so that undoMove can restore the position exactly.
+struct RestoreInfo {
+    int savedCastlingFlags;
+    Square savedEnPassant;
+    Bitboard savedCheckers;
+    Key savedPositionKey;
+    Key savedPawnKey;
+    Key savedMaterialSignature;
+    int savedReversibleCount;
+    PieceType capturedType;
+    ScorePair savedPsqScore;
+};
+
+struct Board {
+    Bitboard colorOccupancy[2];              // [colour]
+    Bitboard typeOccupancy[8];               // [0] all pieces, [type] either colour
+    Bitboard checkingPieces;                 // enemy pieces attacking the side to move's king
+    Piece squareContent[64];                 // [square], BLANK when empty
+    int pieceTally[2][8];                    // [colour][type]
+    Square pieceSquares[2][8][PIECE_LIST_SIZE];  // [colour][type][slot]
+    int slotOfSquare[64];                    // [square] -> slot in its piece list
+    Color toMove;
+    int castlingFlags;
+    File castleKingFile;
+    File castleShortRookFile;
+    File castleLongRookFile;
+    Square enPassantTarget;
+    Square kingSquareOf[2];                  // [colour]
+    Key positionKey;
+    Key pawnStructureKey;
+    Key materialSignature;
+    Key keyTrail[KEY_TRAIL_SIZE];            // positionKey before each move since the trail was emptied
+    int reversibleCount;
+    int trailLength;
+    ScorePair psqScore;
+    Value pieceMaterial[2];                  // [colour] knights, bishops, rooks and queens
+
+    // Set-up and text
+    void clearBoard();
+    void putPiece(Piece piece, Square square);
+    bool setFromFen(std::string_view text);
+    std::string toFen() const;
+    void printBoard() const;
+    void setFlipped(const Board& source);
+
+    // Making and taking back moves
+    void doMove(Move move, RestoreInfo& info, Bitboard discoverers);
+    void doMove(Move move, RestoreInfo& info);
+    void undoMove(Move move, const RestoreInfo& info);
+    void doNullMove(RestoreInfo& info);
+    void undoNullMove(const RestoreInfo& info);
+
+    // Attack, pin, check and legality queries
+    Bitboard attackersOf(Square s) const;
+    bool squareAttackedBy(Square s, Color c) const;
+    void refreshCheckers();
+    Bitboard pinnedOf(Color c) const;
+    Bitboard discoveryCandidatesOf(Color c) const;
+    bool pieceOnAttacks(Square a, Square b) const;
+    bool moveAttacksSquare(Move m, Square s) const;
+    bool isLegalPseudo(Move m, Bitboard pinned) const;
+    bool isLegalPseudo(Move m) const;
+    bool moveGivesCheck(Move m, Bitboard discoverers) const;
+    bool moveGivesCheck(Move m) const;
+    bool isCaptureMove(Move m) const;
+    bool isDraw() const;
+
+    // Static exchange evaluation, in coarse units (pawn 1 ... king 100)
+    int seeValue(Square from, Square to) const;
+    int seeValue(Move m) const;
+
+    // Small accessors used everywhere
+    Piece pieceOn(Square s) const { return squareContent[s]; }
+    Bitboard pieces(Color c, PieceType t) const { return colorOccupancy[c] & typeOccupancy[t]; }
+    Bitboard occupied() const { return typeOccupancy[0]; }
+    bool inCheck() const { return checkingPieces != 0; }
+};
+
+// Zobrist keys, drawn once at start-up from the fixed-seed generator.
+extern Key ZOBRIST_PIECE[2][8][64];      // [colour][type][square]
+extern Key ZOBRIST_EP[64];               // [square]
+extern Key ZOBRIST_CASTLE[16];           // [castling right set]
+extern Key ZOBRIST_SIDE;                 // black to move
+extern Key ZOBRIST_MATERIAL[2][8][16];   // [colour][type][count]
+// Castling rights that survive a move touching the square; belongs to the latest set-up.
+extern int CASTLE_RIGHT_MASK[64];        // [square]
+
+void initZobristKeys();

@@ -1,0 +1,13 @@
+// Piece-square tables: each piece's middle-game and endgame value on each
+// square, material included, from white's point of view (black rows are the
+// negated vertical mirror of the white ones). Rebuilt at start-up and on
+// "ucinewgame", optionally with per-entry noise from the "Randomness" option.
+#pragma once
+
+#include "board/types.h"
+
+extern Value PSQ_MG[PIECE_CODE_COUNT][64];  // [piece code][square]
+extern Value PSQ_EG[PIECE_CODE_COUNT][64];  // [piece code][square]
+
+// Fills PSQ_MG and PSQ_EG from the base tables and the current "Randomness".
+void initPieceSquareTables();

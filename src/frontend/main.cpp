@@ -1,0 +1,33 @@
+// Program entry: builds every table in the order the engine needs, then runs
+// the benchmark or hands control to the UCI command loop.
+#include <string>
+
+#include "board/bitboard.h"
+#include "frontend/command_loop.h"
+#include "frontend/identity.h"
+#include "frontend/platform.h"
+#include "frontend/random.h"
+
+namespace {
+
+constexpr const char* BANNER_AUTHORSHIP = "by the Talvik developers";
+
+void printBenchUsage() { sendLine("Usage: kestrow bench <hash> <threads>"); }
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    makeStreamsUnbuffered();
+    seedStartupRandom();
+    initDirections();
+    initBitboards();
+    stirRandomByClock();
+
+    if (argc >= 2 && std::string(argv[1]) == "bench") {
+        printBenchUsage();
+        return 0;
+    }
+
+    sendLine(identityString() + ".  " + BANNER_AUTHORSHIP);
+    commandLoop();
+}

@@ -1,0 +1,31 @@
+// Thin layer over the operating system: clock, standard input and output,
+// processor count. Standard input is read through one buffer of our own so
+// that "is input pending" sees a line already read but not yet handed out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Wall-clock milliseconds, wrapped to a signed 32-bit count; only differences matter.
+int32_t nowMs();
+
+// Makes the standard streams unbuffered at the C and the stream level.
+void makeStreamsUnbuffered();
+
+// Reads one line without its terminator (a trailing "\r" is kept as data).
+// False at end of input or on a read failure.
+bool readInputLine(std::string& line);
+
+// True when a line (or part of one) can be read without blocking.
+bool stdinHasData();
+
+// Writes the text and a newline to standard output in one write.
+void sendLine(std::string_view text);
+// Writes the text and a newline to standard error in one write.
+void sendErrorLine(std::string_view text);
+
+// Processors online, reported as 8 when there are more than 7.
+int onlineProcessorCount();
+// The rule behind onlineProcessorCount, for a count the system reported.
+int cappedProcessorCount(long online);

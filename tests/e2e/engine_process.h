@@ -1,0 +1,17 @@
+// Runs the built engine as a child process: feeds it text on standard input,
+// closes it, and collects standard output, standard error and the exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct EngineRun {
+    std::string out;
+    std::string err;
+    int exitStatus = -1;  // the status passed to exit, or -1 when killed by a signal
+};
+
+EngineRun runEngine(const std::string& input, const std::vector<std::string>& arguments = {});
+
+// The banner line the engine prints first in UCI mode.
+std::string bannerLine();
