@@ -6,6 +6,8 @@
 #include "frontend/platform.h"
 #include "frontend/token_reader.h"
 
+Board rootBoard;
+
 namespace {
 
 void quitCommand(TokenReader&) { shutdownEngine(); }

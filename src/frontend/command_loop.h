@@ -3,6 +3,11 @@
 
 #include <string_view>
 
+#include "board/board.h"
+
+// The position that "position", "ucinewgame" and "flip" change and "go" searches.
+extern Board rootBoard;
+
 // Reads and runs commands until "quit" or the end of input; never returns.
 [[noreturn]] void commandLoop();
 
