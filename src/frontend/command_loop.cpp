@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "frontend/identity.h"
+#include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/token_reader.h"
 
@@ -11,6 +13,13 @@ Board rootBoard;
 namespace {
 
 void quitCommand(TokenReader&) { shutdownEngine(); }
+
+void uciCommand(TokenReader&) {
+    sendLine("id name " + identityString());
+    sendLine(std::string("id author ") + ENGINE_AUTHOR);
+    printOptionDeclarations();
+    sendLine("uciok");
+}
 
 void isReadyCommand(TokenReader&) { sendLine("readyok"); }
 
@@ -22,7 +31,9 @@ struct CommandEntry {
 // Matched in this order, exactly and case-sensitively, against a line's first token.
 constexpr CommandEntry COMMANDS[] = {
     {"quit", quitCommand},
+    {"uci", uciCommand},
     {"isready", isReadyCommand},
+    {"setoption", setOptionCommand},
 };
 
 void reportUnknownCommand(std::string_view line, TokenReader& reader) {

@@ -5,6 +5,7 @@
 #include "board/bitboard.h"
 #include "frontend/command_loop.h"
 #include "frontend/identity.h"
+#include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/random.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char* argv[]) {
     seedStartupRandom();
     initDirections();
     initBitboards();
+    adjustOptionDefaults();
     stirRandomByClock();
 
     if (argc >= 2 && std::string(argv[1]) == "bench") {

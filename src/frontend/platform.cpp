@@ -72,7 +72,8 @@ bool readInputLine(std::string& line) {
     for (;;) {
         const size_t end = pendingInput.find('\n');
         if (end != std::string::npos) {
-            line.assign(pendingInput, 0, end);
+            // A "\r\n" terminator from a GUI on another system is a terminator too.
+            line.assign(pendingInput, 0, end > 0 && pendingInput[end - 1] == '\r' ? end - 1 : end);
             pendingInput.erase(0, end + 1);
             return true;
         }

@@ -13,7 +13,7 @@ int32_t nowMs();
 // Makes the standard streams unbuffered at the C and the stream level.
 void makeStreamsUnbuffered();
 
-// Reads one line without its terminator (a trailing "\r" is kept as data).
+// Reads one line without its terminator ("\n" or "\r\n").
 // False at end of input or on a read failure.
 bool readInputLine(std::string& line);
 

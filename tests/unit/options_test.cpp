@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frontend/options.h"
+#include "frontend/token_reader.h"
+
+namespace {
+
+// The complete "uci" declaration block with the defaults as declared.
+const std::vector<std::string> DECLARED_LINES = {
+    "option name Use Search Log type check default false",
+    "option name Search Log Filename type string default SearchLog.txt",
+    "option name Book File type string default book.bin",
+    "option name Mobility (Middle Game) type spin default 100 min 0 max 200",
+    "option name Mobility (Endgame) type spin default 100 min 0 max 200",
+    "option name Pawn Structure (Middle Game) type spin default 100 min 0 max 200",
+    "option name Pawn Structure (Endgame) type spin default 100 min 0 max 200",
+    "option name Passed Pawns (Middle Game) type spin default 100 min 0 max 200",
+    "option name Passed Pawns (Endgame) type spin default 100 min 0 max 200",
+    "option name Space type spin default 100 min 0 max 200",
+    "option name Aggressiveness type spin default 100 min 0 max 200",
+    "option name Cowardice type spin default 100 min 0 max 200",
+    "option name King Safety Curve type combo default Quadratic var Quadratic var Linear",
+    "option name King Safety Coefficient type spin default 40 min 1 max 100",
+    "option name King Safety X Intercept type spin default 0 min 0 max 20",
+    "option name King Safety Max Slope type spin default 30 min 10 max 100",
+    "option name King Safety Max Value type spin default 500 min 100 max 1000",
+    "option name Queen Contact Check Bonus type spin default 3 min 0 max 8",
+    "option name Queen Check Bonus type spin default 2 min 0 max 4",
+    "option name Rook Check Bonus type spin default 1 min 0 max 4",
+    "option name Bishop Check Bonus type spin default 1 min 0 max 4",
+    "option name Knight Check Bonus type spin default 1 min 0 max 4",
+    "option name Discovered Check Bonus type spin default 3 min 0 max 8",
+    "option name Mate Threat Bonus type spin default 3 min 0 max 8",
+    "option name Check Extension (PV nodes) type spin default 2 min 0 max 2",
+    "option name Check Extension (non-PV nodes) type spin default 1 min 0 max 2",
+    "option name Single Reply Extension (PV nodes) type spin default 2 min 0 max 2",
+    "option name Single Reply Extension (non-PV nodes) type spin default 2 min 0 max 2",
+    "option name Mate Threat Extension (PV nodes) type spin default 0 min 0 max 2",
+    "option name Mate Threat Extension (non-PV nodes) type spin default 0 min 0 max 2",
+    "option name Pawn Push to 7th Extension (PV nodes) type spin default 1 min 0 max 2",
+    "option name Pawn Push to 7th Extension (non-PV nodes) type spin default 1 min 0 max 2",
+    "option name Passed Pawn Extension (PV nodes) type spin default 1 min 0 max 2",
+    "option name Passed Pawn Extension (non-PV nodes) type spin default 0 min 0 max 2",
+    "option name Pawn Endgame Extension (PV nodes) type spin default 2 min 0 max 2",
+    "option name Pawn Endgame Extension (non-PV nodes) type spin default 2 min 0 max 2",
+    "option name Full Depth Moves (PV nodes) type spin default 14 min 1 max 100",
+    "option name Full Depth Moves (non-PV nodes) type spin default 3 min 1 max 100",
+    "option name Threat Depth type spin default 5 min 0 max 100",
+    "option name Selective Plies type spin default 7 min 0 max 10",
+    "option name Futility Pruning (Main Search) type check default true",
+    "option name Futility Pruning (Quiescence Search) type check default true",
+    "option name Futility Margin 0 type spin default 50 min 0 max 1000",
+    "option name Futility Margin 1 type spin default 100 min 0 max 1000",
+    "option name Futility Margin 2 type spin default 200 min 0 max 1000",
+    "option name Maximum Razoring Depth type spin default 3 min 0 max 4",
+    "option name Razoring Margin type spin default 300 min 150 max 600",
+    "option name Randomness type spin default 0 min 0 max 10",
+    "option name Minimum Split Depth type spin default 4 min 4 max 7",
+    "option name Maximum Number of Threads per Split Point type spin default 5 min 4 max 8",
+    "option name Threads type spin default 1 min 1 max 8",
+    "option name Hash type spin default 32 min 4 max 4096",
+    "option name Clear Hash type button",
+    "option name Ponder type check default true",
+    "option name OwnBook type check default true",
+    "option name MultiPV type spin default 1 min 1 max 500",
+    "option name UCI_ShowCurrLine type check default false",
+    "option name UCI_Chess960 type check default false",
+};
+
+// Saves the whole registry before each test and puts it back afterwards, so a
+// test may change values and defaults freely.
+class OptionsFixture : public testing::Test {
+protected:
+    void SetUp() override { std::copy(std::begin(engineOptions), std::end(engineOptions), saved); }
+    void TearDown() override { std::copy(std::begin(saved), std::end(saved), engineOptions); }
+
+    // Runs a whole "setoption ..." line the way the command loop hands it over.
+    static void runLine(const std::string& line) {
+        TokenReader reader(line);
+        reader.readToken();
+        setOptionCommand(reader);
+    }
+
+    // Runs the line and returns what it wrote on standard output.
+    static std::string outputOf(const std::string& line) {
+        testing::internal::CaptureStdout();
+        runLine(line);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    bool currentValuesUnchanged() const {
+        for (int i = 0; i < OPTION_COUNT; ++i)
+            if (std::string(engineOptions[i].currentValue) != saved[i].currentValue) return false;
+        return true;
+    }
+
+    static std::string declarationOf(const std::string& name) {
+        const std::string prefix = "option name " + name + " type ";
+        for (const std::string& line : optionDeclarationLines())
+            if (line.starts_with(prefix)) return line;
+        return "";
+    }
+
+    OptionRegistry saved;
+};
+
+using OptionsRegistry = OptionsFixture;
+
+TEST_F(OptionsRegistry, DeclaresEveryOptionInOrderWithItsDeclaredDefault) {
+    EXPECT_EQ(optionDeclarationLines(), DECLARED_LINES);
+}
+
+TEST_F(OptionsRegistry, StartsWithCurrentValuesEqualToDefaultsAndEndsWithMarker) {
+    for (int i = 0; i < OPTION_COUNT; ++i)
+        EXPECT_STREQ(engineOptions[i].currentValue, engineOptions[i].defaultValue) << engineOptions[i].name;
+    EXPECT_EQ(engineOptions[OPTION_COUNT].kind, OPTION_LIST_END);
+}
+
+TEST_F(OptionsRegistry, DeclarationsKeepTheDeclaredDefaultAfterAChange) {
+    runLine("setoption name Hash value 64");
+    runLine("setoption name King Safety Curve value Linear");
+    EXPECT_EQ(optionDeclarationLines(), DECLARED_LINES);
+    EXPECT_EQ(optionInt("Hash"), 64);
+}
+
+TEST_F(OptionsRegistry, FindsOnlyExactNames) {
+    ASSERT_NE(findOption("Hash"), nullptr);
+    EXPECT_STREQ(findOption("Hash")->name, "Hash");
+    EXPECT_EQ(findOption("Hash")->max, 4096);
+    for (const char* near : {"hash", "Hash ", " Hash", "Has", "", "Clear  Hash"})
+        EXPECT_EQ(findOption(near), nullptr) << '"' << near << '"';
+    EXPECT_EQ(findOption(std::string_view("Hash\0x", 6)), nullptr);
+}
+
+using OptionsConversion = OptionsFixture;
+
+TEST_F(OptionsConversion, IntegerReadsLikeStrtolWrappedTo32Bits) {
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {
+        {"64", 64},
+        {" \t\n+12abc", 12},
+        {"-7", -7},
+        {"abc", 0},
+        {"", 0},
+        {"true", 0},
+        {"0x1F", 0},
+        {"- 5", 0},
+        {"4294967297", 1},
+        {"99999999999", 1215752191},
+        {"2147483648", INT32_MIN},
+        {"-2147483649", INT32_MAX},
+        {"99999999999999999999", -1},  // strtol saturates at LONG_MAX
+    };
+    for (const auto& c : cases) {
+        setOption("Hash", c.text);
+        EXPECT_EQ(optionInt("Hash"), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(OptionsConversion, ClampedIntegerStaysWithinDeclaredBounds) {
+    const struct {
+        const char* text;
+        int32_t expected;
+    } cases[] = {{"64", 64}, {"1", 4}, {"100000", 4096}, {"abc", 4}, {"-2147483648", 4}};
+    for (const auto& c : cases) {
+        setOption("Hash", c.text);
+        EXPECT_EQ(optionIntClamped("Hash"), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(OptionsConversion, BooleanIsTrueOnlyForTheExactText) {
+    EXPECT_TRUE(optionBool("Ponder"));
+    EXPECT_FALSE(optionBool("UCI_Chess960"));
+    for (const char* text : {"True", "true ", "1", "yes", ""}) {
+        setOption("Ponder", text);
+        EXPECT_FALSE(optionBool("Ponder")) << '"' << text << '"';
+    }
+    EXPECT_FALSE(optionBool("No Such Option"));
+    EXPECT_EQ(optionInt("No Such Option"), 0);
+    EXPECT_EQ(optionString("No Such Option"), "");
+}
+
+TEST_F(OptionsConversion, ButtonIsConsumedOncePerPress) {
+    EXPECT_FALSE(consumeButton("Clear Hash"));
+    runLine("setoption name Clear Hash");
+    EXPECT_EQ(optionString("Clear Hash"), "true");
+    EXPECT_TRUE(consumeButton("Clear Hash"));
+    EXPECT_EQ(optionString("Clear Hash"), "false");
+    EXPECT_FALSE(consumeButton("Clear Hash"));
+}
+
+using OptionsSetoption = OptionsFixture;
+
+TEST_F(OptionsSetoption, StoresTheValueAsWritten) {
+    const struct {
+        const char* line;
+        const char* option;
+        const char* stored;
+    } cases[] = {
+        {"setoption name Hash value 64", "Hash", "64"},
+        {"setoption name Hash value  64 ", "Hash", "64 "},
+        {"setoption\tname\tHash\tvalue\t64", "Hash", "64"},
+        {"setoption name King  Safety   Curve value Linear", "King Safety Curve", "Linear"},
+        {"setoption name Hash", "Hash", "true"},
+        {"setoption name Hash value", "Hash", ""},
+        {"setoption name Hash value   ", "Hash", ""},
+        {"setoption name Hash value value 5", "Hash", "value 5"},
+        {"setoption name Search Log Filename value my  log.txt  ", "Search Log Filename", "my  log.txt  "},
+        {"setoption name King Safety Curve value Cubic", "King Safety Curve", "Cubic"},
+        {"setoption name Threads value 99", "Threads", "99"},
+        {"setoption name UCI_Chess960 value true", "UCI_Chess960", "true"},
+    };
+    for (const auto& c : cases) {
+        runLine(c.line);
+        EXPECT_EQ(optionString(c.option), c.stored) << c.line;
+    }
+}
+
+TEST_F(OptionsSetoption, PressingANonButtonStoresTrueWhichReadsAsZero) {
+    runLine("setoption name Hash");
+    EXPECT_EQ(optionInt("Hash"), 0);
+}
+
+TEST_F(OptionsSetoption, IgnoresCommandsWithoutAName) {
+    for (const char* line : {"setoption", "setoption   ", "setoption name", "setoption name   ",
+                             "setoption Name Hash value 5", "setoption nam Hash value 5",
+                             "setoption value 5", "setoption Hash value 5"}) {
+        EXPECT_EQ(outputOf(line), "") << line;
+        EXPECT_TRUE(currentValuesUnchanged()) << line;
+    }
+}
+
+TEST_F(OptionsSetoption, ReportsUnknownNamesAndChangesNothing) {
+    const struct {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"setoption name hash value 64", "No such option: hash\n"},
+        {"setoption name Hash  Size value 64", "No such option: Hash Size\n"},
+        {"setoption name Clear Hash Now", "No such option: Clear Hash Now\n"},
+        {"setoption name value 5", "No such option: value 5\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outputOf(c.line), c.report) << c.line;
+        EXPECT_TRUE(currentValuesUnchanged()) << c.line;
+    }
+}
+
+// Values are cut to the field's capacity; names are only compared, so an
+// overlong one matches nothing and is reported whole.
+TEST_F(OptionsSetoption, OverlongValuesAreCutAndOverlongNamesMatchNothing) {
+    const int longest = OPTION_VALUE_CAPACITY - 1;
+    const std::string fits(longest, 'f');
+    runLine("setoption name Search Log Filename value " + fits);
+    EXPECT_EQ(optionString("Search Log Filename"), fits);
+
+    std::string huge(10000, 'v');
+    huge[longest] = 'X';
+    runLine("setoption name Search Log Filename value " + huge);
+    EXPECT_EQ(optionString("Search Log Filename"), huge.substr(0, longest));
+    EXPECT_EQ(optionString("Book File"), "book.bin");
+
+    const std::string hugeName = "Hash" + std::string(10000, 'n');
+    EXPECT_EQ(outputOf("setoption name " + hugeName + " value 64"), "No such option: " + hugeName + "\n");
+    EXPECT_EQ(optionString("Hash"), "32");
+}
+
+using OptionsDefaults = OptionsFixture;
+
+TEST(OptionsDefaultsRule, FollowsTheProcessorCount) {
+    const struct {
+        int processors;
+        int threads;
+        int minimumSplitDepth;
+    } cases[] = {{1, 1, 4}, {2, 2, 4}, {4, 4, 4}, {5, 5, 6}, {6, 6, 6}, {7, 7, 6}, {8, 7, 6}};
+    for (const auto& c : cases) {
+        const ProcessorDefaults defaults = processorDependentDefaults(c.processors);
+        EXPECT_EQ(defaults.threads, c.threads) << c.processors;
+        EXPECT_EQ(defaults.minimumSplitDepth, c.minimumSplitDepth) << c.processors;
+    }
+}
+
+TEST_F(OptionsDefaults, AdjustedDefaultsAreDeclaredAndCurrent) {
+    adjustOptionDefaultsFor(2);
+    EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 2 min 1 max 8");
+    EXPECT_EQ(declarationOf("Minimum Split Depth"),
+              "option name Minimum Split Depth type spin default 4 min 4 max 7");
+    EXPECT_EQ(optionInt("Threads"), 2);
+
+    adjustOptionDefaultsFor(8);
+    EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 7 min 1 max 8");
+    EXPECT_EQ(declarationOf("Minimum Split Depth"),
+              "option name Minimum Split Depth type spin default 6 min 4 max 7");
+    EXPECT_EQ(optionInt("Threads"), 7);
+    EXPECT_EQ(optionInt("Minimum Split Depth"), 6);
+}
+
+}  // namespace

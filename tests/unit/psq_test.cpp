@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "board/psq.h"
+#include "frontend/options.h"
+#include "frontend/random.h"
+
+namespace {
+
+using PsqTable = Value[PIECE_CODE_COUNT][64];
+constexpr int ENTRY_COUNT = PIECE_CODE_COUNT * 64;
+
+constexpr Square squareAt(const char* name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
+
+// Builds the tables with "Randomness" 0 as the reference, and leaves them that
+// way (with the option restored) when the test ends.
+class PieceSquareTables : public testing::Test {
+protected:
+    void SetUp() override {
+        savedRandomness = optionString("Randomness");
+        setOption("Randomness", "0");
+        initPieceSquareTables();
+        std::copy(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]);
+        std::copy(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]);
+    }
+    void TearDown() override {
+        setOption("Randomness", savedRandomness);
+        initPieceSquareTables();
+    }
+
+    static void expectBlackMirrorsWhite() {
+        for (PieceType type = PAWN; type <= KING; ++type) {
+            for (Square s = 0; s < SQUARE_COUNT; ++s) {
+                const Square mirrored = mirrorSquare(s);
+                EXPECT_EQ(PSQ_MG[makePiece(BLACK, type)][s], -PSQ_MG[makePiece(WHITE, type)][mirrored]);
+                EXPECT_EQ(PSQ_EG[makePiece(BLACK, type)][s], -PSQ_EG[makePiece(WHITE, type)][mirrored]);
+            }
+        }
+    }
+
+    std::string savedRandomness;
+    PsqTable baseMg;
+    PsqTable baseEg;
+};
+
+TEST_F(PieceSquareTables, WithoutRandomnessHoldTheBaseValues) {
+    const struct {
+        Piece piece;
+        const char* square;
+        Value mg;
+        Value eg;
+    } cases[] = {
+        {WHITE_KING, "e1", 225, 139},     {BLACK_KING, "e8", -225, -139},
+        {WHITE_KING, "g1", 328, 78},      {WHITE_KING, "a8", 98, 16},
+        {WHITE_PAWN, "d4", 268, 256},     {WHITE_PAWN, "e4", 268, 256},
+        {WHITE_PAWN, "a1", 0, 0},         {WHITE_PAWN, "h8", 0, 0},
+        {WHITE_PAWN, "f6", 210, 256},     {BLACK_PAWN, "e5", -268, -256},
+        {WHITE_KNIGHT, "a8", 650, 730},   {WHITE_KNIGHT, "g1", 730, 756},
+        {BLACK_KNIGHT, "b8", -730, -756}, {WHITE_BISHOP, "c6", 842, 832},
+        {WHITE_BISHOP, "f1", 792, 809},   {WHITE_ROOK, "h5", 1267, 1282},
+        {WHITE_ROOK, "e3", 1289, 1282},   {WHITE_QUEEN, "h1", 2560, 2499},
+        {WHITE_QUEEN, "d4", 2560, 2580},  {BLACK_QUEEN, "d8", -2560, -2540},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PSQ_MG[c.piece][squareAt(c.square)], c.mg) << c.piece << ' ' << c.square;
+        EXPECT_EQ(PSQ_EG[c.piece][squareAt(c.square)], c.eg) << c.piece << ' ' << c.square;
+    }
+}
+
+TEST_F(PieceSquareTables, WithoutRandomnessAreSymmetricBetweenTheWings) {
+    for (PieceType type = PAWN; type <= KING; ++type) {
+        for (Square s = 0; s < SQUARE_COUNT; ++s) {
+            EXPECT_EQ(PSQ_MG[type][s], PSQ_MG[type][s ^ 7]) << type << ' ' << s;
+            EXPECT_EQ(PSQ_EG[type][s], PSQ_EG[type][s ^ 7]) << type << ' ' << s;
+        }
+    }
+    expectBlackMirrorsWhite();
+}
+
+TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
+    setOption("Randomness", "10");
+    initPieceSquareTables();
+    for (Piece code : {0, 7, 8, 15}) {
+        for (Square s = 0; s < SQUARE_COUNT; ++s) {
+            EXPECT_EQ(PSQ_MG[code][s], 0);
+            EXPECT_EQ(PSQ_EG[code][s], 0);
+        }
+    }
+}
+
+// The noise of each white entry is one draw (squares outer, types inner) taken
+// modulo 2r, minus r, added to both halves; black stays the negated mirror.
+// Settings outside 0..10 act as the nearest bound.
+TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
+    constexpr uint32_t SEED = 20240611U;
+    const struct {
+        const char* setting;
+        int effective;
+    } cases[] = {
+        {"1", 1},  {"3", 3},           {"10", 10},         {"11", 10},       {"2147483647", 10},
+        {"-5", 0}, {"-2147483648", 0}, {"99999999999", 10}, {"abc", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        setOption("Randomness", c.setting);
+        seedFromValue(SEED);
+        initPieceSquareTables();
+        const uint32_t drawAfterBuild = drawRandom32();
+
+        seedFromValue(SEED);
+        for (Square s = 0; s < SQUARE_COUNT; ++s) {
+            for (PieceType type = PAWN; type <= KING; ++type) {
+                const Value shift = PSQ_MG[type][s] - baseMg[type][s];
+                EXPECT_GE(shift, -c.effective) << type << ' ' << s;
+                EXPECT_LE(shift, std::max(c.effective - 1, 0)) << type << ' ' << s;
+                EXPECT_EQ(PSQ_EG[type][s] - baseEg[type][s], shift) << type << ' ' << s;
+                const Value drawn =
+                    c.effective == 0 ? 0
+                                     : static_cast<Value>(drawRandom32() % (2U * c.effective)) - c.effective;
+                EXPECT_EQ(shift, drawn) << type << ' ' << s;
+            }
+        }
+        // The build used exactly one draw per white entry, none without randomness.
+        EXPECT_EQ(drawRandom32(), drawAfterBuild);
+        expectBlackMirrorsWhite();
+    }
+}
+
+TEST_F(PieceSquareTables, RebuildingWithoutRandomnessRestoresTheBase) {
+    setOption("Randomness", "7");
+    initPieceSquareTables();
+    setOption("Randomness", "0");
+    initPieceSquareTables();
+    EXPECT_TRUE(std::equal(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]));
+    EXPECT_TRUE(std::equal(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]));
+}
+
+}  // namespace
