@@ -12,3 +12,9 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# The tests of what search threads share run once more under ThreadSanitizer,
+# which stops the run at its first report.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=thread
+cmake --build build-tsan -j "$jobs" --target unit_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R 'Concurrency' --no-tests=error --output-on-failure

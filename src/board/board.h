@@ -50,7 +50,9 @@ struct Board {
     Key positionKey;
     Key pawnStructureKey;
     Key materialSignature;
-    Key keyTrail[KEY_TRAIL_SIZE];            // positionKey before each move since the trail was emptied
+    // positionKey before each move since the trail was emptied; when it is full
+    // a move keeps only the newest half (more than the 100 half-moves draws look at).
+    Key keyTrail[KEY_TRAIL_SIZE];
     int reversibleCount;
     int trailLength;
     ScorePair psqScore;
@@ -59,6 +61,12 @@ struct Board {
     // Set-up and text
     void clearBoard();
     void putPiece(Piece piece, Square square);
+    // After the placement, side, rights, castling files and en-passant square
+    // are in place: rebuilds CASTLE_RIGHT_MASK and recomputes the checkers,
+    // keys, piece-square score and material from scratch.
+    void finishSetUp();
+    // False (with one error line printed and the board unchanged) when the
+    // text is malformed or describes a position the engine cannot play.
     bool setFromFen(std::string_view text);
     std::string toFen() const;
     void printBoard() const;
@@ -84,6 +92,8 @@ struct Board {
     bool moveGivesCheck(Move m, Bitboard discoverers) const;
     bool moveGivesCheck(Move m) const;
     bool isCaptureMove(Move m) const;
+    bool isCheckmate() const;
+    bool hasMateInOne(Color c);
     bool isDraw() const;
 
     // Static exchange evaluation, in coarse units (pawn 1 ... king 100)

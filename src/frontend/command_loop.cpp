@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "eval/material.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
+#include "frontend/position_commands.h"
 #include "frontend/token_reader.h"
 
 Board rootBoard;
@@ -23,6 +25,14 @@ void uciCommand(TokenReader&) {
 
 void isReadyCommand(TokenReader&) { sendLine("readyok"); }
 
+void printBoardCommand(TokenReader&) { rootBoard.printBoard(); }
+
+void keyCommand(TokenReader&) {
+    sendLine("key: " + std::to_string(rootBoard.positionKey) +
+             " material key: " + std::to_string(rootBoard.materialSignature) +
+             " pawn key: " + std::to_string(rootBoard.pawnStructureKey));
+}
+
 struct CommandEntry {
     const char* word;
     void (*run)(TokenReader& reader);
@@ -32,8 +42,13 @@ struct CommandEntry {
 constexpr CommandEntry COMMANDS[] = {
     {"quit", quitCommand},
     {"uci", uciCommand},
+    {"ucinewgame", uciNewGameCommand},
     {"isready", isReadyCommand},
+    {"position", positionCommand},
     {"setoption", setOptionCommand},
+    {"d", printBoardCommand},
+    {"flip", flipCommand},
+    {"key", keyCommand},
 };
 
 void reportUnknownCommand(std::string_view line, TokenReader& reader) {
@@ -55,9 +70,13 @@ void dispatchCommand(std::string_view line) {
     reportUnknownCommand(line, reader);
 }
 
-void shutdownEngine() { std::exit(0); }
+void shutdownEngine() {
+    freeEvalCaches();
+    std::exit(0);
+}
 
 void commandLoop() {
+    rootBoard.setFromFen(START_FEN);
     std::string line;
     for (;;) {
         if (!readInputLine(line)) line = "quit";

@@ -3,11 +3,17 @@
 #include <string>
 
 #include "board/bitboard.h"
+#include "board/board.h"
+#include "board/psq.h"
+#include "eval/kpk.h"
+#include "eval/material.h"
 #include "frontend/command_loop.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/random.h"
+#include "movegen/sorter.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -18,11 +24,18 @@ void printBenchUsage() { sendLine("Usage: kestrow bench <hash> <threads>"); }
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    initTransTable();
     makeStreamsUnbuffered();
     seedStartupRandom();
     initDirections();
     initBitboards();
     adjustOptionDefaults();
+    initZobristKeys();
+    initPieceSquareTables();
+    initEndgameSignatures();
+    initSorterPhases();
+    allocateEvalCaches(1);
+    buildKpkBitbase();
     stirRandomByClock();
 
     if (argc >= 2 && std::string(argv[1]) == "bench") {

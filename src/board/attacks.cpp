@@ -1,0 +1,211 @@
+// Attack, pin, check, legality and draw queries on a Board. They run at every
+// node, so none of them makes a move: pins and discovery candidates are found
+// from the king's lines (after an empty-board test that skips the magic
+// lookups when no slider is aligned), and discovered checks are set membership
+// plus a LINE_CLASS comparison.
+#include "board/bitboard.h"
+#include "board/board.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr File FILE_C = 2;
+constexpr File FILE_D = 3;
+constexpr File FILE_F = 5;
+constexpr File FILE_G = 6;
+
+// Without pawns, this much material on the whole board (one minor piece) cannot mate.
+constexpr Value LONE_MINOR_MATERIAL = PIECE_VALUE_MG[BISHOP];
+// Half-moves without a capture or pawn move that end the game.
+constexpr int FIFTY_MOVE_PLIES = 100;
+// A repeated position lies an even number of plies back, at least this far.
+constexpr int NEAREST_REPETITION_PLIES = 2;
+
+// The castling move word names the king and the rook squares; the pieces land on
+// g/f (short) or c/d (long) of the mover's back rank.
+Square castlingKingTarget(Move m) {
+    return makeSquare(isShortCastle(m) ? FILE_G : FILE_C, rankOf(moveFrom(m)));
+}
+Square castlingRookTarget(Move m) {
+    return makeSquare(isShortCastle(m) ? FILE_F : FILE_D, rankOf(moveFrom(m)));
+}
+
+// Pieces of `candidates` that are the only piece between square k and one of
+// the given sliders: the first piece met from k on each line, kept when a
+// slider stands behind it. Serves both pins (own pieces, enemy sliders, own
+// king) and discovery candidates (own pieces, own sliders, enemy king).
+Bitboard loneBlockers(Square k, Bitboard occupancy, Bitboard candidates, Bitboard rookSliders,
+                      Bitboard bishopSliders) {
+    Bitboard result = 0;
+    if (rookSliders & ROOK_EMPTY_ATTACKS[k]) {
+        const Bitboard first = rookAttacks(k, occupancy) & candidates;
+        Bitboard sliders = rookSliders & rookAttacks(k, occupancy ^ first);
+        while (sliders) result |= first & BETWEEN_MASK[k][popLowestSquare(sliders)];
+    }
+    if (bishopSliders & BISHOP_EMPTY_ATTACKS[k]) {
+        const Bitboard first = bishopAttacks(k, occupancy) & candidates;
+        Bitboard sliders = bishopSliders & bishopAttacks(k, occupancy ^ first);
+        while (sliders) result |= first & BETWEEN_MASK[k][popLowestSquare(sliders)];
+    }
+    return result;
+}
+
+// Squares the given piece attacks from square s; an empty square attacks nothing.
+Bitboard attacksOfPiece(Piece piece, Square s, Bitboard occupancy) {
+    switch (typeOf(piece)) {
+    case NO_TYPE: return 0;
+    case BISHOP: return bishopAttacks(s, occupancy);
+    case ROOK: return rookAttacks(s, occupancy);
+    case QUEEN: return queenAttacks(s, occupancy);
+    default: return STEP_ATTACKS[piece][s];  // pawns by colour, knights, kings
+    }
+}
+
+}  // namespace
+
+Bitboard Board::attackersOf(Square s) const {
+    const Bitboard occupancy = occupied();
+    return (pieces(WHITE, PAWN) & STEP_ATTACKS[BLACK_PAWN][s]) |
+           (pieces(BLACK, PAWN) & STEP_ATTACKS[WHITE_PAWN][s]) |
+           (typeOccupancy[KNIGHT] & STEP_ATTACKS[WHITE_KNIGHT][s]) |
+           (typeOccupancy[KING] & STEP_ATTACKS[WHITE_KING][s]) |
+           ((typeOccupancy[ROOK] | typeOccupancy[QUEEN]) & rookAttacks(s, occupancy)) |
+           ((typeOccupancy[BISHOP] | typeOccupancy[QUEEN]) & bishopAttacks(s, occupancy));
+}
+
+bool Board::squareAttackedBy(Square s, Color c) const {
+    const Bitboard queens = pieces(c, QUEEN);
+    return (pieces(c, PAWN) & STEP_ATTACKS[makePiece(opponent(c), PAWN)][s]) ||
+           (pieces(c, KNIGHT) & STEP_ATTACKS[WHITE_KNIGHT][s]) ||
+           (pieces(c, KING) & STEP_ATTACKS[WHITE_KING][s]) ||
+           ((pieces(c, ROOK) | queens) & rookAttacks(s, occupied())) ||
+           ((pieces(c, BISHOP) | queens) & bishopAttacks(s, occupied()));
+}
+
+void Board::refreshCheckers() {
+    checkingPieces = attackersOf(kingSquareOf[toMove]) & colorOccupancy[opponent(toMove)];
+}
+
+Bitboard Board::pinnedOf(Color c) const {
+    const Color them = opponent(c);
+    const Bitboard queens = pieces(them, QUEEN);
+    // A slider that gives check pins nothing: there is no piece between it and the king.
+    return loneBlockers(kingSquareOf[c], occupied(), colorOccupancy[c],
+                        (pieces(them, ROOK) | queens) & ~checkingPieces,
+                        (pieces(them, BISHOP) | queens) & ~checkingPieces);
+}
+
+Bitboard Board::discoveryCandidatesOf(Color c) const {
+    const Bitboard queens = pieces(c, QUEEN);
+    return loneBlockers(kingSquareOf[opponent(c)], occupied(), colorOccupancy[c],
+                        pieces(c, ROOK) | queens, pieces(c, BISHOP) | queens);
+}
+
+bool Board::pieceOnAttacks(Square a, Square b) const {
+    return attacksOfPiece(squareContent[a], a, occupied()) & SQUARE_BIT[b];
+}
+
+bool Board::moveAttacksSquare(Move m, Square s) const {
+    return attacksOfPiece(squareContent[moveFrom(m)], moveTo(m), occupied()) & SQUARE_BIT[s];
+}
+
+bool Board::isLegalPseudo(Move m, Bitboard pinned) const {
+    // Evasions come from a generator that yields only legal moves, and the
+    // castling generator checks the king's path itself.
+    if (inCheck() || isCastling(m)) return true;
+
+    const Color us = toMove;
+    const Color them = opponent(us);
+    const Square from = moveFrom(m);
+    const Square to = moveTo(m);
+    const Square king = kingSquareOf[us];
+
+    if (isEnPassant(m)) {
+        // Both pawns leave their squares at once, which can open a rank or a diagonal.
+        const Bitboard after =
+            (occupied() & ~SQUARE_BIT[from] & ~SQUARE_BIT[enPassantVictimSquare(m)]) | SQUARE_BIT[to];
+        const Bitboard queens = pieces(them, QUEEN);
+        return !((pieces(them, ROOK) | queens) & rookAttacks(king, after)) &&
+               !((pieces(them, BISHOP) | queens) & bishopAttacks(king, after));
+    }
+    // Not in check, so no enemy slider's line runs through the king itself.
+    if (from == king) return !squareAttackedBy(to, them);
+    return !(pinned & SQUARE_BIT[from]) || LINE_CLASS[from][king] == LINE_CLASS[to][king];
+}
+
+bool Board::isLegalPseudo(Move m) const { return isLegalPseudo(m, pinnedOf(toMove)); }
+
+bool Board::moveGivesCheck(Move m, Bitboard discoverers) const {
+    const Color us = toMove;
+    const Color them = opponent(us);
+    const Square from = moveFrom(m);
+    const Square to = moveTo(m);
+    const Square king = kingSquareOf[them];
+    const Bitboard toBit = SQUARE_BIT[to];
+    const bool leavesDiscoveryLine =
+        (discoverers & SQUARE_BIT[from]) && LINE_CLASS[from][king] != LINE_CLASS[to][king];
+
+    // Direct checks of sliders use the occupancy before the move: a slider whose
+    // origin lay between its destination and the king would already give check.
+    switch (typeOf(squareContent[from])) {
+    case PAWN: {
+        if (STEP_ATTACKS[makePiece(them, PAWN)][king] & toBit) return true;
+        if (leavesDiscoveryLine) return true;
+        if (isPromotion(m)) {
+            // The new piece sees through the square the pawn has left.
+            const Bitboard after = occupied() & ~SQUARE_BIT[from];
+            return attacksOfPiece(makePiece(us, movePromotion(m)), to, after) & SQUARE_BIT[king];
+        }
+        if (isEnPassant(m)) {
+            const Bitboard after =
+                (occupied() & ~SQUARE_BIT[from] & ~SQUARE_BIT[enPassantVictimSquare(m)]) | toBit;
+            const Bitboard queens = pieces(us, QUEEN);
+            return ((pieces(us, ROOK) | queens) & rookAttacks(king, after)) ||
+                   ((pieces(us, BISHOP) | queens) & bishopAttacks(king, after));
+        }
+        return false;
+    }
+    // A knight, bishop or rook that shields a line always leaves it.
+    case KNIGHT:
+        return (discoverers & SQUARE_BIT[from]) || (STEP_ATTACKS[WHITE_KNIGHT][king] & toBit);
+    case BISHOP:
+        return (discoverers & SQUARE_BIT[from]) || (bishopAttacks(king, occupied()) & toBit);
+    case ROOK:
+        return (discoverers & SQUARE_BIT[from]) || (rookAttacks(king, occupied()) & toBit);
+    // A queen on an own slider's line to the king would already be giving check.
+    case QUEEN: return queenAttacks(king, occupied()) & toBit;
+    case KING: {
+        if (leavesDiscoveryLine) return true;
+        if (!isCastling(m)) return false;
+        const Square rookTarget = castlingRookTarget(m);
+        const Bitboard after = (occupied() & ~SQUARE_BIT[from] & ~toBit) |
+                               SQUARE_BIT[castlingKingTarget(m)] | SQUARE_BIT[rookTarget];
+        return rookAttacks(rookTarget, after) & SQUARE_BIT[king];
+    }
+    default: return false;
+    }
+}
+
+bool Board::moveGivesCheck(Move m) const { return moveGivesCheck(m, discoveryCandidatesOf(toMove)); }
+
+bool Board::isCaptureMove(Move m) const {
+    return colorOf(squareContent[moveTo(m)]) == opponent(toMove) || isEnPassant(m);
+}
+
+bool Board::isDraw() const {
+    if (!typeOccupancy[PAWN] && pieceMaterial[WHITE] + pieceMaterial[BLACK] <= LONE_MINOR_MATERIAL)
+        return true;
+
+    // At exactly the limit a checked side may still be mated, so only a repetition draws.
+    if (reversibleCount > FIFTY_MOVE_PLIES) return true;
+    if (reversibleCount == FIFTY_MOVE_PLIES && !inCheck()) return true;
+
+    // Only positions since the last irreversible move can repeat, and only with
+    // the same side to move.
+    const int window = std::min(reversibleCount, trailLength);
+    if (window <= NEAREST_REPETITION_PLIES) return false;
+    for (int back = NEAREST_REPETITION_PLIES; back < window; back += 2)
+        if (keyTrail[trailLength - back] == positionKey) return true;
+    return false;
+}

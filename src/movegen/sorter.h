@@ -1,0 +1,83 @@
+// The staged move sorter: hands out the moves of one node best guess first and
+// generates lazily, phase by phase, so that a cutoff after the hash move or a
+// good capture costs no further generation. The phase sequence depends on
+// check and remaining depth:
+//   main (depth > 0):        hash move, mate killer, good captures, non-captures, bad captures
+//   in check (any depth):    evasions
+//   depth == 0:              quiescence captures, quiet checks
+//   depth < 0:               quiescence captures
+// Picks are selections in place (the best of the rest is swapped forward), so
+// nothing is sorted and nothing is allocated. Every move returned is legal and
+// no move is returned twice.
+#pragma once
+
+#include <mutex>
+
+#include "board/board.h"
+#include "movegen/movegen.h"
+
+// Phase codes of the phase table.
+constexpr int PHASE_TT_MOVE = 0;
+constexpr int PHASE_MATE_KILLER = 1;
+constexpr int PHASE_GOOD_CAPTURES = 2;
+constexpr int PHASE_BAD_CAPTURES = 3;
+constexpr int PHASE_NON_CAPTURES = 6;
+constexpr int PHASE_EVASIONS = 7;
+constexpr int PHASE_QUIESCENCE_CAPTURES = 8;
+constexpr int PHASE_QUIET_CHECKS = 9;
+constexpr int PHASE_STOP = 10;
+
+constexpr int SORTER_PHASE_TABLE_SIZE = 13;
+
+// The four phase sequences, each closed by PHASE_STOP. [index]
+extern int SORTER_PHASES[SORTER_PHASE_TABLE_SIZE];
+
+// Builds SORTER_PHASES; called once at start-up, before any sorter exists.
+void initSorterPhases();
+
+struct MoveSorter {
+    const Board& board;
+    Move ttMove;
+    Move mateKiller;  // NO_MOVE when it equals ttMove
+    Move killer1;
+    Move killer2;
+    Bitboard pinned;        // pinnedOf the side to move
+    Bitboard dcCandidates;  // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
+    MoveListEntry moves[MAX_MOVES];
+    // Captures that lose material, tried after the non-captures. As large as the
+    // main list, so that any number of losing captures fits.
+    MoveListEntry badCaptures[MAX_MOVES];
+    bool pvNode;
+    Depth depth;
+    int phaseIndex;
+    int listSize;
+    int badCaptureCount;
+    int nextIndex;
+    int nextBadIndex;
+    bool finished;  // nextMoveLocked has seen the end of the sequence
+
+    MoveSorter(const Board& board, bool pvNode, Move ttMove, Move mateKiller, Move killer1,
+               Move killer2, Depth depth);
+
+    // The next move to search, NO_MOVE when the sequence is used up.
+    Move nextMove();
+    // nextMove for a sorter shared at a split node, under the node's lock; keeps
+    // returning NO_MOVE once the sequence has ended.
+    Move nextMoveLocked(std::mutex& lock);
+    // Size of the current phase's list; in check, read after the first move, the
+    // number of legal evasions.
+    int phaseMoveCount() const { return listSize; }
+
+private:
+    void preparePhase();
+    Move takeFromPhase();
+    Move takeStoredMove(Move stored);
+    // The best remaining entry (the earliest on equal scores) when `select`, else the next in list order.
+    Move takeNext(bool select);
+    void setAsideLosingCaptures();
+    bool isSkipped(Move move) const { return move == ttMove || move == mateKiller; }
+    void scoreGoodCaptures();
+    void scoreNonCaptures();
+    void scoreEvasions();
+    void scoreQuiescenceCaptures();
+};

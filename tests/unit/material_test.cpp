@@ -1,0 +1,264 @@
+#include "eval/material.h"
+
+#include <gtest/gtest.h>
+
+#include "board_test_support.h"
+#include "eval/kpk.h"
+#include "eval/pawns.h"
+
+namespace {
+
+class MaterialTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        initBoardTables();
+        buildKpkBitbase();
+        initEndgameSignatures();
+        allocateEvalCaches(1);
+    }
+
+    // Every test starts from one fresh, empty cache for thread 0.
+    void SetUp() override {
+        freeEvalCaches();
+        allocateEvalCaches(1);
+    }
+    void TearDown() override { allocateEvalCaches(1); }
+
+    static const MaterialRecord& recordFor(const char* fen) {
+        return *probeMaterial(*materialCacheOf[0], boardFromFen(fen));
+    }
+
+    // The record of the position's colour-mirrored image.
+    static const MaterialRecord& mirroredRecordFor(const char* fen) {
+        Board flipped{};
+        flipped.setFlipped(boardFromFen(fen));
+        return *probeMaterial(*materialCacheOf[0], flipped);
+    }
+};
+
+TEST_F(MaterialTest, StartPositionIsBalanced) {
+    const MaterialRecord& record = recordFor(START_FEN);
+    EXPECT_EQ(record.imbalanceMg, 0);
+    EXPECT_EQ(record.imbalanceEg, 0);
+    EXPECT_EQ(record.spaceFactor, 64);  // eight minor pieces
+    EXPECT_EQ(record.defaultScale[WHITE], SCALE_NORMAL);
+    EXPECT_EQ(record.defaultScale[BLACK], SCALE_NORMAL);
+    EXPECT_EQ(record.evaluator, nullptr);
+    EXPECT_EQ(record.scaler[WHITE], nullptr);
+    EXPECT_EQ(record.scaler[BLACK], nullptr);
+}
+
+TEST_F(MaterialTest, ImbalanceIsWhiteMinusBlack) {
+    // White: bishop pair 109 / 97. Black: a knight with eight pawns, (8 - 5) * 16 = 48.
+    const MaterialRecord& record = recordFor("4k3/pppppppp/8/3bn3/3BB3/8/PPPPPPPP/4K3 w - -");
+    EXPECT_EQ(record.imbalanceMg, 109 - 48);
+    EXPECT_EQ(record.imbalanceEg, 97 - 48);
+    EXPECT_EQ(record.spaceFactor, 0);  // too little material on the board
+    const MaterialRecord& mirrored =
+        mirroredRecordFor("4k3/pppppppp/8/3bn3/3BB3/8/PPPPPPPP/4K3 w - -");
+    EXPECT_EQ(mirrored.imbalanceMg, -(109 - 48));
+    EXPECT_EQ(mirrored.imbalanceEg, -(97 - 48));
+}
+
+TEST_F(MaterialTest, TwoKnightsCannotWinAgainstBareKing) {
+    for (const char* fen : {"4k3/8/8/8/8/8/8/1N2K1N1 w - -", "1n2k1n1/8/8/8/8/8/8/4K3 w - -"}) {
+        SCOPED_TRACE(fen);
+        const MaterialRecord& record = recordFor(fen);
+        EXPECT_EQ(record.defaultScale[WHITE], 0);
+        EXPECT_EQ(record.defaultScale[BLACK], 0);
+        EXPECT_EQ(record.evaluator, nullptr);
+    }
+}
+
+TEST_F(MaterialTest, BareKingsAreAnsweredByTheZeroedRecord) {
+    // Bare kings have signature 0, which a fresh slot already holds.
+    const MaterialRecord& record = recordFor("4k3/8/8/8/8/8/8/4K3 w - -");
+    EXPECT_EQ(record.key, 0u);
+    EXPECT_EQ(record.evaluator, nullptr);
+    EXPECT_EQ(record.defaultScale[WHITE], 0);
+    EXPECT_EQ(record.defaultScale[BLACK], 0);
+}
+
+struct EvaluatorChoice {
+    const char* fen;  // white is the stronger side
+    const EndgameEvaluator* forWhite;
+    const EndgameEvaluator* forBlack;
+};
+
+TEST_F(MaterialTest, MaterialChoosesItsEvaluator) {
+    const EvaluatorChoice cases[] = {
+        {"4k3/8/8/8/4P3/8/8/4K3 w - -", &evalPawnVsKing[WHITE], &evalPawnVsKing[BLACK]},
+        {"4k3/8/8/8/8/8/8/2B1KN2 w - -", &evalBishopKnightMate[WHITE],
+         &evalBishopKnightMate[BLACK]},
+        {"4k3/8/8/3p4/8/8/8/R3K3 w - -", &evalRookVsPawn[WHITE], &evalRookVsPawn[BLACK]},
+        {"4kb2/8/8/8/8/8/8/R3K3 w - -", &evalRookVsBishop[WHITE], &evalRookVsBishop[BLACK]},
+        {"4kn2/8/8/8/8/8/8/R3K3 w - -", &evalRookVsKnight[WHITE], &evalRookVsKnight[BLACK]},
+        {"4kr2/8/8/8/8/8/8/Q3K3 w - -", &evalQueenVsRook[WHITE], &evalQueenVsRook[BLACK]},
+        {"4kn2/8/8/8/8/8/8/2B1KB2 w - -", &evalBishopPairVsKnight[WHITE],
+         &evalBishopPairVsKnight[BLACK]},
+        // Bare king against mating material, pawns allowed on the stronger side.
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
+        {"4k3/8/8/8/8/8/8/2B1KB2 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
+        {"4k3/8/8/8/8/8/P7/1N2K1N1 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
+        // A lone rook (1272) falls short of mating material (1280).
+        {"4k3/8/8/8/8/8/8/R3K3 w - -", nullptr, nullptr},
+        // No pawns or major pieces and at most two minors a side.
+        {"4kb2/8/8/8/8/8/8/1N2K3 w - -", &evalMinorsDraw, &evalMinorsDraw},
+        {"2b1kn2/8/8/8/8/8/8/1N2KB2 w - -", &evalMinorsDraw, &evalMinorsDraw},
+        {"4kb2/8/8/8/8/8/8/1NB1KB2 w - -", nullptr, nullptr},
+    };
+    for (const EvaluatorChoice& c : cases) {
+        SCOPED_TRACE(c.fen);
+        EXPECT_EQ(recordFor(c.fen).evaluator, c.forWhite);
+        EXPECT_EQ(mirroredRecordFor(c.fen).evaluator, c.forBlack);
+    }
+}
+
+// The white-strong and the black-strong object of one scaler; both null for none.
+struct ScalerPair {
+    const EndgameScaler* forStrong[2];
+};
+
+template <typename Scaler>
+ScalerPair bothSides(const Scaler (&scalers)[2]) {
+    return {{&scalers[WHITE], &scalers[BLACK]}};
+}
+
+constexpr ScalerPair NO_SCALER = {{nullptr, nullptr}};
+
+struct ScalerChoice {
+    const char* fen;
+    ScalerPair white;  // expected as the white scaler; the mirrored position has it for black
+    ScalerPair black;
+};
+
+TEST_F(MaterialTest, MaterialChoosesItsScalers) {
+    const ScalerChoice cases[] = {
+        {"4kr2/8/8/8/4P3/8/8/R3K3 w - -", bothSides(scaleRookPawnVsRook), NO_SCALER},
+        {"4kr2/6p1/8/8/4PP2/8/8/R3K3 w - -", bothSides(scaleRookTwoPawnsVsRookPawn), NO_SCALER},
+        {"4kb2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawnVsBishop), NO_SCALER},
+        {"4kn2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawnVsKnight), NO_SCALER},
+        {"4k3/8/8/8/4P3/8/8/1N2K3 w - -", bothSides(scaleKnightPawnVsKing), NO_SCALER},
+        {"4k3/8/8/8/P3P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawns), NO_SCALER},
+        // Each side with a lone bishop and pawns gets its own scaler.
+        {"4kb2/p7/8/8/P3P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawns),
+         bothSides(scaleBishopPawns)},
+        {"4k3/8/8/2p5/3r4/8/8/Q3K3 w - -", bothSides(scaleQueenVsRookPawns), NO_SCALER},
+        {"4k3/8/8/8/P3P3/8/8/4K3 w - -", bothSides(scalePawnsVsKing), NO_SCALER},
+        {"4k3/3p4/8/8/4P3/8/8/4K3 w - -", bothSides(scalePawnVsPawn), bothSides(scalePawnVsPawn)},
+        {"4k3/3pp3/8/8/4P3/8/8/4K3 w - -", NO_SCALER, NO_SCALER},
+    };
+    for (const ScalerChoice& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const MaterialRecord& record = recordFor(c.fen);
+        EXPECT_EQ(record.evaluator, nullptr);
+        EXPECT_EQ(record.scaler[WHITE], c.white.forStrong[WHITE]);
+        EXPECT_EQ(record.scaler[BLACK], c.black.forStrong[BLACK]);
+        const MaterialRecord& mirrored = mirroredRecordFor(c.fen);
+        EXPECT_EQ(mirrored.scaler[BLACK], c.white.forStrong[BLACK]);
+        EXPECT_EQ(mirrored.scaler[WHITE], c.black.forStrong[WHITE]);
+    }
+}
+
+TEST_F(MaterialTest, RookPawnAgainstRookKeepsTheResetValues) {
+    const MaterialRecord& record = recordFor("4kr2/8/8/8/4P3/8/8/R3K3 w - -");
+    EXPECT_EQ(record.imbalanceMg, 0);
+    EXPECT_EQ(record.imbalanceEg, 0);
+    EXPECT_EQ(record.spaceFactor, 0);
+    EXPECT_EQ(record.defaultScale[WHITE], SCALE_NORMAL);
+    EXPECT_EQ(record.defaultScale[BLACK], SCALE_NORMAL);
+}
+
+struct PawnlessScales {
+    const char* fen;
+    ScaleFactor white;
+    ScaleFactor black;
+};
+
+TEST_F(MaterialTest, PawnlessSideAFewPointsAheadIsScaledDown) {
+    const PawnlessScales cases[] = {
+        // Rook and bishop against rook: white has one bishop (12); black is
+        // behind but not below a rook's worth and has no bishop (6).
+        {"4kr2/8/8/8/8/8/8/R1B1K3 w - -", 12, 6},
+        // Equal material without pawns: neither side can win.
+        {"4kr2/8/8/8/8/8/8/R3K3 w - -", 0, 0},
+        // Queen against rook and bishop: white's edge is below a bishop (6);
+        // black's rook and bishop are behind and keep their bishop's 12.
+        {"2b1kr2/8/8/8/8/8/8/Q3K3 w - -", 6, 12},
+        // A side with pawns keeps the normal scale.
+        {"4kr2/8/8/8/8/8/P7/R1B1K3 w - -", SCALE_NORMAL, 6},
+    };
+    for (const PawnlessScales& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const MaterialRecord& record = recordFor(c.fen);
+        EXPECT_EQ(record.defaultScale[WHITE], c.white);
+        EXPECT_EQ(record.defaultScale[BLACK], c.black);
+    }
+}
+
+TEST_F(MaterialTest, SameMaterialSharesOneRecord) {
+    const MaterialRecord* first = probeMaterial(*materialCacheOf[0], boardFromFen(START_FEN));
+    const MaterialRecord* second = probeMaterial(
+        *materialCacheOf[0],
+        boardFromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq -"));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second->key, boardFromFen(START_FEN).materialSignature);
+}
+
+TEST_F(MaterialTest, ThreadCountChangesDeleteAndCreateCaches) {
+    allocateEvalCaches(4);
+    for (int thread = 0; thread < 8; ++thread) {
+        EXPECT_EQ(materialCacheOf[thread] != nullptr, thread < 4) << thread;
+        EXPECT_EQ(pawnCacheOf[thread] != nullptr, thread < 4) << thread;
+    }
+    MaterialCache* const keptCache = materialCacheOf[1];
+    const MaterialRecord* filled = probeMaterial(*keptCache, boardFromFen(START_FEN));
+
+    allocateEvalCaches(2);
+    EXPECT_EQ(materialCacheOf[1], keptCache);
+    EXPECT_EQ(filled->key, boardFromFen(START_FEN).materialSignature);  // contents survive
+    for (int thread = 2; thread < 8; ++thread) {
+        EXPECT_EQ(materialCacheOf[thread], nullptr) << thread;
+        EXPECT_EQ(pawnCacheOf[thread], nullptr) << thread;
+    }
+
+    allocateEvalCaches(4);
+    ASSERT_NE(materialCacheOf[3], nullptr);
+    for (const MaterialRecord& record : materialCacheOf[3]->entries) {
+        ASSERT_EQ(record.key, 0u);
+        ASSERT_EQ(record.evaluator, nullptr);
+    }
+}
+
+TEST_F(MaterialTest, ThreadCountOutsideOneToEightIsClamped) {
+    struct Clamp {
+        int requested;
+        int caches;
+    };
+    for (const Clamp c : {Clamp{0, 1}, Clamp{-5, 1}, Clamp{9, 8}, Clamp{1000, 8}}) {
+        SCOPED_TRACE(c.requested);
+        allocateEvalCaches(c.requested);
+        for (int thread = 0; thread < 8; ++thread) {
+            EXPECT_EQ(materialCacheOf[thread] != nullptr, thread < c.caches) << thread;
+            EXPECT_EQ(pawnCacheOf[thread] != nullptr, thread < c.caches) << thread;
+        }
+    }
+}
+
+TEST_F(MaterialTest, FreeDeletesEveryCache) {
+    allocateEvalCaches(8);
+    freeEvalCaches();
+    for (int thread = 0; thread < 8; ++thread) {
+        EXPECT_EQ(materialCacheOf[thread], nullptr);
+        EXPECT_EQ(pawnCacheOf[thread], nullptr);
+    }
+}
+
+TEST_F(MaterialTest, BytePopcountCountsTheBitsOfEveryByte) {
+    EXPECT_EQ(BYTE_POPCOUNT[0], 0);
+    EXPECT_EQ(BYTE_POPCOUNT[0x81], 2);
+    EXPECT_EQ(BYTE_POPCOUNT[0xB7], 6);
+    EXPECT_EQ(BYTE_POPCOUNT[0xFF], 8);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "eval/weights.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontend/options.h"
+
+namespace {
+
+constexpr const char* EVAL_OPTIONS[] = {
+    "Mobility (Middle Game)", "Mobility (Endgame)", "Pawn Structure (Middle Game)",
+    "Pawn Structure (Endgame)", "Passed Pawns (Middle Game)", "Passed Pawns (Endgame)",
+    "Space", "Aggressiveness", "Cowardice", "King Safety Curve", "King Safety Coefficient",
+    "King Safety X Intercept", "King Safety Max Slope", "King Safety Max Value",
+    "Queen Contact Check Bonus", "Queen Check Bonus", "Rook Check Bonus", "Bishop Check Bonus",
+    "Knight Check Bonus", "Discovered Check Bonus", "Mate Threat Bonus"};
+
+using Curve = std::array<int, KING_DANGER_UNITS>;
+
+Curve currentCurve() {
+    Curve curve;
+    std::copy(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), curve.begin());
+    return curve;
+}
+
+// Each test starts from the declared defaults and leaves the options, the
+// weights and the curve as it found them.
+class WeightsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedWeights = evalWeights;
+        savedCurve = currentCurve();
+        for (const char* name : EVAL_OPTIONS) {
+            savedValues.push_back(optionString(name));
+            setOption(name, findOption(name)->defaultValue);
+        }
+    }
+
+    void TearDown() override {
+        for (size_t i = 0; i < savedValues.size(); ++i) setOption(EVAL_OPTIONS[i], savedValues[i]);
+        evalWeights = savedWeights;
+        std::copy(savedCurve.begin(), savedCurve.end(), KING_DANGER_CURVE);
+    }
+
+    EvalWeights savedWeights;
+    Curve savedCurve;
+    std::vector<std::string> savedValues;
+};
+
+TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
+    applyEvalOptions(WHITE);
+    EXPECT_EQ(evalWeights.mobilityMgWeight, 250);
+    EXPECT_EQ(evalWeights.mobilityEgWeight, 266);
+    EXPECT_EQ(evalWeights.pawnStructureMgWeight, 236);
+    EXPECT_EQ(evalWeights.pawnStructureEgWeight, 205);
+    EXPECT_EQ(evalWeights.passedPawnMgWeight, 264);
+    EXPECT_EQ(evalWeights.passedPawnEgWeight, 265);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 247);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
+    EXPECT_EQ(evalWeights.spaceWeight, 47);
+    EXPECT_EQ(evalWeights.queenContactCheckWeight, 3);
+    EXPECT_EQ(evalWeights.queenCheckWeight, 2);
+    EXPECT_EQ(evalWeights.rookCheckWeight, 1);
+    EXPECT_EQ(evalWeights.bishopCheckWeight, 1);
+    EXPECT_EQ(evalWeights.knightCheckWeight, 1);
+    EXPECT_EQ(evalWeights.discoveredCheckWeight, 3);
+    EXPECT_EQ(evalWeights.mateThreatWeight, 3);
+}
+
+TEST_F(WeightsTest, PercentageIsTruncatedTwice) {
+    setOption("Mobility (Middle Game)", "200");
+    applyEvalOptions(WHITE);
+    EXPECT_EQ(evalWeights.mobilityMgWeight, 500);
+    setOption("Mobility (Middle Game)", "37");
+    applyEvalOptions(WHITE);
+    EXPECT_EQ(evalWeights.mobilityMgWeight, 91);  // trunc(94 * 250 / 256)
+}
+
+// "Cowardice" weighs the root mover's own king, whichever colour that is.
+TEST_F(WeightsTest, CowardiceFollowsTheRootSideToMove) {
+    setOption("Cowardice", "0");
+    applyEvalOptions(BLACK);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 0);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 257);
+    applyEvalOptions(WHITE);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 0);
+    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
+}
+
+TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
+    applyEvalOptions(WHITE);
+    const int start[] = {0, 0, 1, 3, 6, 10, 14, 19, 25, 32, 40};
+    for (int units = 0; units <= 10; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], start[units]) << units;
+    EXPECT_EQ(KING_DANGER_CURVE[38], 577);
+    for (int units = 39; units <= 61; ++units)
+        EXPECT_EQ(KING_DANGER_CURVE[units], 577 + 30 * (units - 38)) << units;
+    EXPECT_EQ(KING_DANGER_CURVE[61], 1267);
+    for (int units = 62; units < KING_DANGER_UNITS; ++units)
+        EXPECT_EQ(KING_DANGER_CURVE[units], 1280) << units;
+}
+
+// Linear with coefficient 40 is steeper than the limit 30 from the first step.
+TEST_F(WeightsTest, LinearCurveSteeperThanTheLimitBecomesTheLimit) {
+    setOption("King Safety Curve", "Linear");
+    applyEvalOptions(WHITE);
+    for (int units = 0; units < KING_DANGER_UNITS; ++units)
+        EXPECT_EQ(KING_DANGER_CURVE[units], std::min(30 * units, 1280)) << units;
+}
+
+TEST_F(WeightsTest, InterceptShiftsTheCurve) {
+    setOption("King Safety X Intercept", "20");
+    applyEvalOptions(WHITE);
+    for (int units = 0; units <= 21; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], 0) << units;
+    EXPECT_EQ(KING_DANGER_CURVE[22], 1);
+    EXPECT_EQ(KING_DANGER_CURVE[30], 40);
+}
+
+TEST_F(WeightsTest, UnknownCurveShapeKeepsTheEntriesItHad) {
+    setOption("King Safety Curve", "Linear");
+    applyEvalOptions(WHITE);
+    const Curve linear = currentCurve();
+    setOption("King Safety Curve", "Cubic");
+    applyEvalOptions(WHITE);
+    EXPECT_EQ(currentCurve(), linear);
+}
+
+struct ClampCase {
+    const char* option;
+    const char* outOfRange;
+    const char* bound;
+};
+
+// Far outside the declared ranges these would overflow the curve arithmetic;
+// each must act exactly like the nearest bound.
+const ClampCase CLAMP_CASES[] = {
+    {"King Safety Coefficient", "2147483647", "100"},
+    {"King Safety Coefficient", "-2147483648", "1"},
+    {"King Safety X Intercept", "-2147483648", "0"},
+    {"King Safety X Intercept", "2147483647", "20"},
+    {"King Safety Max Slope", "2147483647", "100"},
+    {"King Safety Max Slope", "-2147483648", "10"},
+    {"King Safety Max Value", "2147483647", "1000"},
+    {"King Safety Max Value", "-2147483648", "100"},
+    {"Mobility (Middle Game)", "2147483647", "200"},
+    {"Space", "-1", "0"},
+    {"Cowardice", "999999", "200"},
+    {"Mate Threat Bonus", "500", "8"},
+    {"Knight Check Bonus", "-3", "0"},
+};
+
+class WeightsClampTest : public WeightsTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(WeightsClampTest, OutOfRangeValueActsAsTheBound) {
+    const ClampCase& c = GetParam();
+    for (const char* shape : {"Quadratic", "Linear"}) {
+        setOption("King Safety Curve", shape);
+        setOption(c.option, c.bound);
+        applyEvalOptions(WHITE);
+        const EvalWeights boundWeights = evalWeights;
+        const Curve boundCurve = currentCurve();
+
+        setOption(c.option, c.outOfRange);
+        applyEvalOptions(WHITE);
+        EXPECT_EQ(evalWeights, boundWeights) << shape;
+        EXPECT_EQ(currentCurve(), boundCurve) << shape;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weights, WeightsClampTest, ::testing::ValuesIn(CLAMP_CASES));
+
+}  // namespace
