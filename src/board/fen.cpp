@@ -13,9 +13,17 @@ namespace {
 
 constexpr Square BLACK_BACK_RANK = 56;
 constexpr File NO_FILE = -1;
-// Material keys hold counts 0..15 of one kind; a kind may grow by promotions
-// until every pawn has become one of it.
-constexpr int MOST_OF_ONE_KIND = 15;
+// A side has at most eight pawns, and each piece beyond the starting set must
+// have been a pawn. Such material keeps every count within the material keys
+// and the piece lists, and every move list within its fixed capacity.
+constexpr int MOST_PAWNS = 8;
+constexpr int STARTING_COUNT[8] = {0, 8, 2, 2, 2, 1, 1, 0};  // [piece type]
+
+int promotedPieceCount(const int tally[8]) {
+    int promoted = 0;
+    for (PieceType t = KNIGHT; t <= QUEEN; ++t) promoted += std::max(0, tally[t] - STARTING_COUNT[t]);
+    return promoted;
+}
 
 Square backRankOf(Color c) { return c == WHITE ? 0 : BLACK_BACK_RANK; }
 
@@ -135,9 +143,8 @@ const char* placementProblem(const Piece placement[SQUARE_COUNT]) {
     for (Color c : {WHITE, BLACK})
         if (tally[c][KING] != 1) return "Illegal position: each side must have exactly one king";
     for (Color c : {WHITE, BLACK})
-        for (PieceType t = KNIGHT; t <= QUEEN; ++t)
-            if (tally[c][t] + tally[c][PAWN] > MOST_OF_ONE_KIND)
-                return "Illegal position: too many pieces of one kind";
+        if (tally[c][PAWN] > MOST_PAWNS || promotedPieceCount(tally[c]) > MOST_PAWNS - tally[c][PAWN])
+            return "Illegal position: more pieces than promotions can give";
     if (pawnOnEdge) return "Illegal position: pawn on the first or last rank";
     return nullptr;
 }

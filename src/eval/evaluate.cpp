@@ -4,6 +4,7 @@
 // opposite-coloured bishops, and the phase blend.
 #include "eval/evaluate.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "board/bitboard.h"
@@ -18,18 +19,22 @@ constexpr int PHASE_SPAN = PHASE_MG_LIMIT - PHASE_EG_LIMIT;
 constexpr int SCALE_UNIT = SCALE_NORMAL;  // a ScaleFactor counts in 64ths
 constexpr Value ROUNDING_MASK = ~3;      // values are multiples of 4
 
-// What the side to move gets instead when it has a mating queen move: the
-// mate is scored high above any material advantage.
+// A side to move that has a mating queen move scores this less its usual
+// value: far above any material advantage, yet below the mate scores.
 constexpr Value MATE_THREAT_SCORE = 20136;
 
-// Opposite-coloured bishops: the endgame scale without other pieces, with the
-// bishops alone and one pawn or more on the board.
+// Opposite-coloured bishops: the endgame scale with other pieces on the
+// board, and with the bishops alone and one pawn or several.
 constexpr ScaleFactor OPPOSITE_BISHOPS_SCALE = 50;
 constexpr ScaleFactor BARE_OPPOSITE_BISHOPS_ONE_PAWN_SCALE = 8;
 constexpr ScaleFactor BARE_OPPOSITE_BISHOPS_SCALE = 32;
 constexpr Value TWO_BISHOPS_MATERIAL = 2 * PIECE_VALUE_MG[BISHOP];
 
 constexpr File LAST_QUEENSIDE_FILE = 3;
+
+// However lopsided the material, a static evaluation never reaches the range
+// of mate scores (and so never the bounds of a search window).
+constexpr Value EVAL_LIMIT = VALUE_MATE_THRESHOLD;
 
 // The scaler's verdict for colour c, or the record's default when it has none.
 ScaleFactor scaleFor(const MaterialRecord& material, const Board& board, Color c) {
@@ -66,11 +71,13 @@ void addWingStorms(const Board& board, EvalContext& context) {
 }
 
 // Opposite-coloured bishops make the stronger side's endgame hard to win.
-void scaleOppositeBishops(const Board& board, const EvalContext& context, int mgWeight, ScaleFactor scale[2]) {
+void scaleOppositeBishops(const Board& board, const EvalContext& context, int mgWeight,
+                          ScaleFactor scale[2]) {
     if (mgWeight >= PHASE_RANGE) return;
     if (board.pieceTally[WHITE][BISHOP] != 1 || board.pieceTally[BLACK][BISHOP] != 1) return;
-    if (squareShade(board.pieceSquares[WHITE][BISHOP][0]) == squareShade(board.pieceSquares[BLACK][BISHOP][0]))
-        return;
+    const Square whiteBishop = board.pieceSquares[WHITE][BISHOP][0];
+    const Square blackBishop = board.pieceSquares[BLACK][BISHOP][0];
+    if (squareShade(whiteBishop) == squareShade(blackBishop)) return;
     const bool favouredSideScalesNormally = (scale[WHITE] == SCALE_NORMAL && context.egTotal > 0) ||
                                             (scale[BLACK] == SCALE_NORMAL && context.egTotal < 0);
     if (!favouredSideScalesNormally) return;
@@ -83,7 +90,11 @@ void scaleOppositeBishops(const Board& board, const EvalContext& context, int mg
         if (scale[c] == SCALE_NORMAL) scale[c] = drawish;
 }
 
-Value fromMoverView(const Board& board, Value whiteView) { return board.toMove == WHITE ? whiteView : -whiteView; }
+Value fromMoverView(const Board& board, Value whiteView) {
+    return board.toMove == WHITE ? whiteView : -whiteView;
+}
+
+Value withinEvalLimit(Value value) { return std::clamp(value, -EVAL_LIMIT, EVAL_LIMIT); }
 
 }  // namespace
 
@@ -102,7 +113,7 @@ Value evaluate(const Board& board, EvalContext& context, int threadId) {
     context.mgTotal += material.imbalanceMg;
     context.egTotal += material.imbalanceEg;
     ScaleFactor scale[2] = {scaleFor(material, board, WHITE), scaleFor(material, board, BLACK)};
-    if (material.evaluator) return material.evaluator->apply(board);
+    if (material.evaluator) return withinEvalLimit(material.evaluator->apply(board));
 
     const int mgWeight = mgPhaseWeight(board.pieceMaterial[WHITE] + board.pieceMaterial[BLACK]);
 
@@ -132,9 +143,10 @@ Value evaluate(const Board& board, EvalContext& context, int threadId) {
 
     scaleOppositeBishops(board, context, mgWeight, scale);
 
-    const Value value = fromMoverView(board, interpolatePhase(context.mgTotal, context.egTotal, mgWeight, scale));
-    if (context.matingMove[board.toMove] != NO_MOVE) return MATE_THREAT_SCORE - value;
-    return value;
+    const Value whiteView = interpolatePhase(context.mgTotal, context.egTotal, mgWeight, scale);
+    const Value value = fromMoverView(board, whiteView);
+    if (context.matingMove[board.toMove] != NO_MOVE) return withinEvalLimit(MATE_THREAT_SCORE - value);
+    return withinEvalLimit(value);
 }
 
 Value approximateEval(const Board& board) {

@@ -52,6 +52,8 @@ KpkCode classifyWhiteToMove(const KpkPosition& pos) {
     if (isSet(STEP_ATTACKS[WHITE_PAWN][pos.pawn], pos.blackKing)) return IMPOSSIBLE;
     if (pos.whiteKing == A8 && pos.pawn == A7 && (pos.blackKing == C8 || pos.blackKing == C7))
         return DRAW;  // white is stalemated
+    // A pawn on the seventh promotes safely when the black king cannot reach
+    // the queening square or the white king guards it.
     if (rankOf(pos.pawn) == SEVENTH_RANK) {
         const Square queening = pos.pawn + PAWN_STEP;
         if (chebyshevDistance(pos.blackKing, queening) >= 2 || isSet(whiteKingReach, queening))

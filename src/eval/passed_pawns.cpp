@@ -64,7 +64,8 @@ int freePathBonus(const Board& board, const EvalContext& context, Square s, Bitb
         if (!contested)
             bonus = advance * (covered == path ? FREE_PATH_COVERED : FREE_PATH_UNCONTESTED);
         else
-            bonus = advance * ((contested & ~covered) == 0 ? FREE_PATH_CONTESTED_COVERED : FREE_PATH_CONTESTED);
+            bonus = advance *
+                    ((contested & ~covered) == 0 ? FREE_PATH_CONTESTED_COVERED : FREE_PATH_CONTESTED);
     } else if (((blockers | contested) & ~covered) == 0) {
         bonus = advance * BLOCKED_PATH_COVERED;
     }
@@ -127,7 +128,8 @@ void evaluatePassersOf(const Board& board, EvalContext& context, PawnRace& race)
                 eg -= eg / 4;
         }
 
-        context.mgTotal += applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, evalWeights.passedPawnMgWeight);
+        context.mgTotal +=
+            applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, evalWeights.passedPawnMgWeight);
         context.egTotal += applyWeight(SIGN<Us> * eg, evalWeights.passedPawnEgWeight);
     }
 }

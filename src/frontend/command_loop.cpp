@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "eval/evaluate.h"
 #include "eval/material.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
@@ -27,6 +28,8 @@ void isReadyCommand(TokenReader&) { sendLine("readyok"); }
 
 void printBoardCommand(TokenReader&) { rootBoard.printBoard(); }
 
+void evalCommand(TokenReader&) { printEvalReport(rootBoard); }
+
 void keyCommand(TokenReader&) {
     sendLine("key: " + std::to_string(rootBoard.positionKey) +
              " material key: " + std::to_string(rootBoard.materialSignature) +
@@ -48,6 +51,7 @@ constexpr CommandEntry COMMANDS[] = {
     {"setoption", setOptionCommand},
     {"d", printBoardCommand},
     {"flip", flipCommand},
+    {"eval", evalCommand},
     {"key", keyCommand},
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <string>
@@ -93,9 +94,9 @@ protected:
                               (specialised ? value == flippedValue : std::abs(value - flippedValue) <= 4);
         if (!mirrored && mismatches.size() < MAX_REPORTED_MISMATCHES)
             mismatches.push_back(original.toFen() + ": " + std::to_string(value) + " vs " +
-                                 std::to_string(flippedValue) + ", mg " + std::to_string(ours.mgTotal) + "/" +
-                                 std::to_string(theirs.mgTotal) + ", eg " + std::to_string(ours.egTotal) + "/" +
-                                 std::to_string(theirs.egTotal));
+                                 std::to_string(flippedValue) + ", mg " + std::to_string(ours.mgTotal) +
+                                 "/" + std::to_string(theirs.mgTotal) + ", eg " +
+                                 std::to_string(ours.egTotal) + "/" + std::to_string(theirs.egTotal));
         if (ours.moverKingDanger > 0) ++withKingDanger;
         if (ours.pawnEntry && ours.pawnEntry->passers) ++withPassers;
     }

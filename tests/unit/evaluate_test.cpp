@@ -216,6 +216,18 @@ TEST_F(EvaluateTest, MatingQueenContactCheckTurnsTheScore) {
     EXPECT_EQ(guarded.context.matingMove[WHITE], NO_MOVE);
 }
 
+TEST_F(EvaluateTest, EvaluationNeverLooksLikeAMateScore) {
+    applyEvalOptions(WHITE);
+    // Five black queens: the side with the mating move is far behind, and
+    // 20136 minus its usual value would pass the mate bound and even VALUE_INFINITE.
+    const Evaluation mating = evaluateFen("qqqqqrk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -");
+    ASSERT_NE(mating.context.matingMove[WHITE], NO_MOVE);
+    EXPECT_EQ(mating.value, VALUE_MATE_THRESHOLD);
+    // Nine queens and every other piece against a bare king: the evaluator's
+    // sum is over 43000, seen from the lone king's side.
+    EXPECT_EQ(evaluateFen("QQQQQQQQ/Q7/8/8/8/2k5/8/RRBBNN1K b - -").value, -VALUE_MATE_THRESHOLD);
+}
+
 struct TermCase {
     const char* fen;
     ScorePair expected;
@@ -231,7 +243,8 @@ TEST_F(EvaluateTest, RookFileSeventhRankAndTrappedRookTerms) {
         {"4k3/8/8/8/8/8/5PPP/4K2R w K -", {-(180 - 16 * 2) / 2, 0}},  // shut in, may still castle
         {"4k3/8/8/8/8/8/5PPP/4K2R w - -", {-(180 - 16 * 2), 0}},      // shut in for good
     };
-    for (const TermCase& c : cases) EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
+    for (const TermCase& c : cases)
+        EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
 }
 
 TEST_F(EvaluateTest, OutpostTerms) {
@@ -244,7 +257,8 @@ TEST_F(EvaluateTest, OutpostTerms) {
         {"4k3/8/8/4N3/8/3P4/8/4K3 w - -", {40, 40}},       // undefended
         {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - -", {0, 0}},       // an enemy pawn can chase it away
     };
-    for (const TermCase& c : cases) EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
+    for (const TermCase& c : cases)
+        EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
 }
 
 TEST_F(EvaluateTest, TrappedBishopTerms) {
@@ -253,7 +267,8 @@ TEST_F(EvaluateTest, TrappedBishopTerms) {
         {"2k5/B7/1p6/8/8/8/8/4K3 w - -", {0, 0}},          // b6 can be taken
         {"4k3/8/8/8/8/1P6/b1P5/2K5 w - -", {300, 300}},    // black's bishop on a2
     };
-    for (const TermCase& c : cases) EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
+    for (const TermCase& c : cases)
+        EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
 }
 
 TEST_F(EvaluateTest, CornerBishopTermsInChess960Only) {

@@ -281,7 +281,7 @@ TEST_F(FenRefusalTest, RefusesPositionsTheEngineCannotPlay) {
         const char* message;
     };
     const char* const KINGS = "Illegal position: each side must have exactly one king";
-    const char* const TOO_MANY = "Illegal position: too many pieces of one kind";
+    const char* const TOO_MANY = "Illegal position: more pieces than promotions can give";
     const char* const EDGE_PAWN = "Illegal position: pawn on the first or last rank";
     const char* const IN_CHECK = "Illegal position: the side not to move is in check";
     const Case cases[] = {
@@ -299,8 +299,10 @@ TEST_F(FenRefusalTest, RefusesPositionsTheEngineCannotPlay) {
         // More of one kind than the piece lists and the material keys hold.
         {"NNNNNNNN/NNNNNNNN/8/8/8/8/8/k6K w - -", TOO_MANY},
         {"k7/PPPPPPPP/PPPPPPPP/PPPPPPPP/8/8/8/7K w - -", TOO_MANY},
-        // Pawns count with each kind they may still become.
+        // Each piece beyond the starting set uses up a pawn.
         {"QQQQQQQQ/PPPPPPPP/8/8/8/8/8/k6K w - -", TOO_MANY},
+        {"QQQQQQQQ/QQ6/8/8/8/8/8/k6K w - -", TOO_MANY},
+        {"k7/8/8/8/8/8/PPPPPPPP/NNN3BK w - -", TOO_MANY},
         {"qqqqqqqq/8/8/8/8/8/pppppppp/k6K w - -", TOO_MANY},
     };
     for (const Case& c : cases) {
@@ -314,9 +316,12 @@ TEST_F(FenRefusalTest, RefusesPositionsTheEngineCannotPlay) {
 }
 
 TEST_F(FenRefusalTest, AcceptsTheLargestCountsThatStillFit) {
-    const Board board = boardFromFen("QQQQQQQ1/PPPPPPPP/8/8/8/8/8/k6K b - -");
-    EXPECT_EQ(board.pieceTally[WHITE][QUEEN] + board.pieceTally[WHITE][PAWN], 15);
+    // Nine queens, as when all eight pawns have promoted.
+    const Board board = boardFromFen("QQQQQQQQ/Q7/8/8/8/8/8/k6K b - -");
+    EXPECT_EQ(board.pieceTally[WHITE][QUEEN], 9);
     EXPECT_TRUE(boardIsConsistent(board));
+    // Four promoted pieces beside four pawns.
+    EXPECT_TRUE(boardIsConsistent(boardFromFen("NNNNBBBB/PPPP4/8/8/8/8/8/k6K b - -")));
 }
 
 TEST_F(FenRefusalTest, ARefusalKeepsTheCastlingMaskOfThePreviousSetUp) {

@@ -61,6 +61,15 @@ TEST_F(MoveGenTest, StartPositionHasTwentyQuietMovesAndNoCaptures) {
 // A pawn that can push and take on both sides: captures toward the h-file
 // first, then toward the a-file, then the push; queen promotions among the
 // captures, rook, bishop and knight among the non-captures.
+// The richest material FEN set-up accepts still fits the fixed move lists:
+// this position has 218 legal moves, the most known for any position.
+TEST_F(MoveGenTest, RichestKnownPositionFitsTheMoveList) {
+    const Board board = boardFromFen("R6R/3Q4/1Q4Q1/4Q3/2Q4Q/Q4Q2/pp1Q4/kBNN1KB1 w - - 0 1");
+    EXPECT_EQ(generated<generateLegalMoves>(board).size(), 218u);
+    EXPECT_LE(generated<generateCaptures>(board).size() + generated<generateNonCaptures>(board).size(),
+              static_cast<size_t>(MAX_MOVES));
+}
+
 TEST_F(MoveGenTest, SeventhRankPawnGivesThreeQueenAndNineUnderPromotions) {
     struct Case {
         std::string_view fen;
