@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the engine and runs every test twice: in the default Release build and
-# in a build under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Builds the engine and runs the whole test suite: every test in the default
+# Release build (the deep perft counts included), the unit and end-to-end tests
+# again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests of
+# shared tables under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,7 +13,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined
 cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE deep
 
 # The tests of what search threads share run once more under ThreadSanitizer,
 # which stops the run at its first report.
