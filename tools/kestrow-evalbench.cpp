@@ -7,19 +7,16 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
+#include "count_argument.h"
 #include "eval/evaluate.h"
-#include "eval/kpk.h"
 #include "eval/material.h"
 #include "eval/pawns.h"
 #include "eval/weights.h"
 #include "frontend/platform.h"
-#include "frontend/random.h"
+#include "frontend/startup.h"
 
 namespace {
 
@@ -49,28 +46,6 @@ constexpr const char* POSITIONS[] = {
     "2r3k1/1p1q1ppp/p2p4/3Pp3/1P2P3/P3QP2/6PP/2R3K1 w - -",
     "r2qkbnr/ppp1pppp/2n5/3p4/3P2b1/4PN2/PPP2PPP/RNBQKB1R w KQkq -",
 };
-
-// A decimal count 1..MAX_ROUNDS, or 0 when the text is not one.
-int parseRounds(std::string_view text) {
-    if (text.empty() || text.size() > 8) return 0;
-    int rounds = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return 0;
-        rounds = rounds * 10 + (c - '0');
-    }
-    return rounds <= MAX_ROUNDS ? rounds : 0;
-}
-
-void initTables() {
-    seedStartupRandom();
-    initDirections();
-    initBitboards();
-    initZobristKeys();
-    initPieceSquareTables();
-    initEndgameSignatures();
-    allocateEvalCaches(1);
-    buildKpkBitbase();
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -102,12 +77,12 @@ double timeCacheProbes(const std::vector<Board>& boards, int rounds, int64_t& ch
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int rounds = argc >= 2 ? parseRounds(argv[1]) : DEFAULT_ROUNDS;
+    const int rounds = argc >= 2 ? parseCount(argv[1], MAX_ROUNDS) : DEFAULT_ROUNDS;
     if (argc > 2 || rounds == 0) {
         sendErrorLine(USAGE);
         return 2;
     }
-    initTables();
+    initEngineTables();
     applyEvalOptions(WHITE);
 
     std::vector<Board> boards;

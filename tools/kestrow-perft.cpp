@@ -7,14 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "board/bitboard.h"
 #include "board/board.h"
 #include "board/notation.h"
-#include "board/psq.h"
+#include "count_argument.h"
 #include "frontend/platform.h"
-#include "frontend/random.h"
+#include "frontend/startup.h"
 #include "movegen/perft.h"
-#include "movegen/sorter.h"
 
 namespace {
 
@@ -28,17 +26,6 @@ struct PerftRequest {
     int depth = 0;
     std::string fen = START_FEN;
 };
-
-// A decimal depth 1..MAX_DEPTH, or 0 when the text is not one.
-int parseDepth(std::string_view text) {
-    if (text.empty() || text.size() > 2) return 0;
-    int depth = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return 0;
-        depth = depth * 10 + (c - '0');
-    }
-    return depth <= MAX_DEPTH ? depth : 0;
-}
 
 bool parseArguments(int argc, char* argv[], PerftRequest& request) {
     int i = 1;
@@ -59,22 +46,13 @@ bool parseArguments(int argc, char* argv[], PerftRequest& request) {
         }
     }
     if (i >= argc) return false;
-    request.depth = parseDepth(argv[i++]);
+    request.depth = parseCount(argv[i++], MAX_DEPTH);
     if (request.depth == 0) return false;
     if (i < argc) {
         request.fen = argv[i++];
         for (; i < argc; ++i) request.fen += std::string(" ") + argv[i];
     }
     return true;
-}
-
-void initTables() {
-    seedStartupRandom();
-    initDirections();
-    initBitboards();
-    initZobristKeys();
-    initPieceSquareTables();
-    initSorterPhases();
 }
 
 }  // namespace
@@ -85,7 +63,7 @@ int main(int argc, char* argv[]) {
         sendErrorLine(USAGE);
         return 2;
     }
-    initTables();
+    initEngineTables();
 
     Board board;
     if (!board.setFromFen(request.fen)) {

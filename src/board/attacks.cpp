@@ -10,26 +10,12 @@
 
 namespace {
 
-constexpr File FILE_C = 2;
-constexpr File FILE_D = 3;
-constexpr File FILE_F = 5;
-constexpr File FILE_G = 6;
-
 // Without pawns, this much material on the whole board (one minor piece) cannot mate.
 constexpr Value LONE_MINOR_MATERIAL = PIECE_VALUE_MG[BISHOP];
 // Half-moves without a capture or pawn move that end the game.
 constexpr int FIFTY_MOVE_PLIES = 100;
 // A repeated position lies an even number of plies back, at least this far.
 constexpr int NEAREST_REPETITION_PLIES = 2;
-
-// The castling move word names the king and the rook squares; the pieces land on
-// g/f (short) or c/d (long) of the mover's back rank.
-Square castlingKingTarget(Move m) {
-    return makeSquare(isShortCastle(m) ? FILE_G : FILE_C, rankOf(moveFrom(m)));
-}
-Square castlingRookTarget(Move m) {
-    return makeSquare(isShortCastle(m) ? FILE_F : FILE_D, rankOf(moveFrom(m)));
-}
 
 // Pieces of `candidates` that are the only piece between square k and one of
 // the given sliders: the first piece met from k on each line, kept when a

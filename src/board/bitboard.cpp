@@ -140,8 +140,8 @@ Bitboard slidingAttacks(Square s, Bitboard occupied, std::span<const FileRankSte
 // The squares whose occupancy can change a slider's attacks: its empty-board rays
 // without their last square, since a piece on the edge square blocks nothing.
 Bitboard relevantOccupancy(Square s, std::span<const FileRankStep> steps) {
-    const Bitboard edges = ((RANK_MASK[0] | RANK_MASK[7]) & ~RANK_MASK[rankOf(s)]) |
-                           ((FILE_MASK[0] | FILE_MASK[7]) & ~FILE_MASK[fileOf(s)]);
+    const Bitboard edges = ((RANK_MASK[RANK_1] | RANK_MASK[RANK_8]) & ~RANK_MASK[rankOf(s)]) |
+                           ((FILE_MASK[FILE_A] | FILE_MASK[FILE_H]) & ~FILE_MASK[fileOf(s)]);
     return slidingAttacks(s, 0, steps) & ~edges;
 }
 

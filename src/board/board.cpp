@@ -12,9 +12,9 @@
 namespace {
 
 // Castling files of standard chess: kings on e, rooks on h and a.
-constexpr File STANDARD_KING_FILE = 4;
-constexpr File STANDARD_SHORT_ROOK_FILE = 7;
-constexpr File STANDARD_LONG_ROOK_FILE = 0;
+constexpr File STANDARD_KING_FILE = FILE_E;
+constexpr File STANDARD_SHORT_ROOK_FILE = FILE_H;
+constexpr File STANDARD_LONG_ROOK_FILE = FILE_A;
 
 // Side-to-move part of psqScore for a position set up from scratch.
 ScorePair sideToMoveTerm(Color side) {

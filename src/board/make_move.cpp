@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr File FILE_C = 2;
-constexpr File FILE_D = 3;
-constexpr File FILE_F = 5;
-constexpr File FILE_G = 6;
 constexpr int DOUBLE_STEP = 16;
 
 // When the trail is full, its older half is dropped: repetition and
@@ -89,11 +85,15 @@ void captureOn(Board& board, Square s, RestoreInfo& info) {
     board.reversibleCount = 0;
 }
 
-void movePieceScored(Board& board, Square from, Square to) {
-    const Piece piece = board.squareContent[from];
+// The position key and the piece-square score of a piece going from `from` to `to`.
+void scorePieceMove(Board& board, Piece piece, Square from, Square to) {
     board.positionKey ^=
         pieceKey(colorOf(piece), typeOf(piece), from) ^ pieceKey(colorOf(piece), typeOf(piece), to);
     board.psqScore += psqOf(piece, to) - psqOf(piece, from);
+}
+
+void movePieceScored(Board& board, Square from, Square to) {
+    scorePieceMove(board, board.squareContent[from], from, to);
     relocatePiece(board, from, to);
 }
 
@@ -112,6 +112,16 @@ void updateCastlingRights(Board& board, int rightsLeft) {
 void recomputeCheckers(Board& board, Color us) {
     const Square enemyKing = board.kingSquareOf[opponent(us)];
     board.checkingPieces = board.attackersOf(enemyKing) & board.colorOccupancy[us];
+}
+
+// The common end of castling, promotion and en passant: no en-passant target,
+// only the castling rights in rightsLeft kept, the fifty-move count restarted
+// and the checkers found in full.
+void finishSpecialMove(Board& board, Color us, int rightsLeft) {
+    clearEnPassant(board);
+    updateCastlingRights(board, rightsLeft);
+    board.reversibleCount = 0;
+    recomputeCheckers(board, us);
 }
 
 // Checkers after a normal move of a piece of type t to `to`: the piece itself
@@ -138,14 +148,6 @@ Bitboard checkersAfterNormalMove(const Board& board, Color us, PieceType t, Squa
     if (t != ROOK) checkers |= rookLikes & rookAttacks(k, occupancy);
     if (t != BISHOP) checkers |= bishopLikes & bishopAttacks(k, occupancy);
     return checkers;
-}
-
-// The king and rook end squares of a castling move on the mover's back rank.
-Square castlingKingTarget(Move m) {
-    return makeSquare(isShortCastle(m) ? FILE_G : FILE_C, rankOf(moveFrom(m)));
-}
-Square castlingRookTarget(Move m) {
-    return makeSquare(isShortCastle(m) ? FILE_F : FILE_D, rankOf(moveFrom(m)));
 }
 
 // Puts the king from kingFrom on kingTo and the rook from rookFrom on rookTo.
@@ -205,18 +207,11 @@ void doCastling(Board& board, Move move) {
     const Square rookFrom = moveTo(move);
     const Square kingTo = castlingKingTarget(move);
     const Square rookTo = castlingRookTarget(move);
-    const Piece king = makePiece(us, KING);
-    const Piece rook = makePiece(us, ROOK);
 
     placeCastlingPair(board, kingFrom, rookFrom, kingTo, rookTo);
-    board.psqScore +=
-        psqOf(king, kingTo) - psqOf(king, kingFrom) + psqOf(rook, rookTo) - psqOf(rook, rookFrom);
-    board.positionKey ^= pieceKey(us, KING, kingFrom) ^ pieceKey(us, KING, kingTo) ^
-                         pieceKey(us, ROOK, rookFrom) ^ pieceKey(us, ROOK, rookTo);
-    clearEnPassant(board);
-    updateCastlingRights(board, CASTLE_RIGHT_MASK[kingFrom]);
-    board.reversibleCount = 0;
-    recomputeCheckers(board, us);
+    scorePieceMove(board, makePiece(us, KING), kingFrom, kingTo);
+    scorePieceMove(board, makePiece(us, ROOK), rookFrom, rookTo);
+    finishSpecialMove(board, us, CASTLE_RIGHT_MASK[kingFrom]);
 }
 
 void doPromotion(Board& board, Move move, RestoreInfo& info) {
@@ -236,10 +231,7 @@ void doPromotion(Board& board, Move move, RestoreInfo& info) {
     board.pawnStructureKey ^= pieceKey(us, PAWN, from);
     board.psqScore += psqOf(newPiece, to) - psqOf(pawn, from);
     board.pieceMaterial[us] += PIECE_VALUE_MG[promoted];
-    clearEnPassant(board);
-    updateCastlingRights(board, CASTLE_RIGHT_MASK[to]);
-    board.reversibleCount = 0;
-    recomputeCheckers(board, us);
+    finishSpecialMove(board, us, CASTLE_RIGHT_MASK[to]);
 }
 
 void doEnPassant(Board& board, Move move) {
@@ -258,9 +250,7 @@ void doEnPassant(Board& board, Move move) {
     board.pawnStructureKey ^= pawnKeys;
     board.psqScore += psqOf(makePiece(us, PAWN), to) - psqOf(makePiece(us, PAWN), from) -
                       psqOf(makePiece(them, PAWN), victim);
-    clearEnPassant(board);
-    board.reversibleCount = 0;
-    recomputeCheckers(board, us);
+    finishSpecialMove(board, us, ALL_CASTLING_RIGHTS);
 }
 
 // Puts a piece taken by a normal move or a promotion back on `s`.

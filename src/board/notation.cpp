@@ -8,11 +8,8 @@ bool chess960Mode = false;
 
 namespace {
 
-constexpr Square E1 = 4;
-constexpr Square E8 = 60;
-// Where the king ends up when castling short (g-file) or long (c-file).
-constexpr File SHORT_CASTLE_KING_FILE = 6;
-constexpr File LONG_CASTLE_KING_FILE = 2;
+constexpr Square E1 = makeSquare(FILE_E, RANK_1);
+constexpr Square E8 = makeSquare(FILE_E, RANK_8);
 
 // Text lines of the search log stay within this many columns.
 constexpr int LOG_LINE_WIDTH = 80;
@@ -45,11 +42,7 @@ Move castlingTowards(const Board& board, Square from, Square to) {
 
 // Castling from e1/e8 in the standard form: the king's own two-square move.
 std::string castlingToUci(Move move) {
-    const Square from = moveFrom(move);
-    std::string text = squareToString(from);
-    text += fileChar(isShortCastle(move) ? SHORT_CASTLE_KING_FILE : LONG_CASTLE_KING_FILE);
-    text += rankChar(rankOf(from));
-    return text;
+    return squareToString(moveFrom(move)) + squareToString(castlingKingTarget(move));
 }
 
 // Mate scores as moves to mate ("#3", "-#2"), others in pawns ("+0.50").

@@ -103,6 +103,24 @@ constexpr ScorePair operator-(ScorePair a, ScorePair b) { return {a.mg - b.mg, a
 constexpr ScorePair operator-(ScorePair a) { return {-a.mg, -a.eg}; }
 constexpr bool operator==(ScorePair a, ScorePair b) { return a.mg == b.mg && a.eg == b.eg; }
 
+constexpr File FILE_A = 0;
+constexpr File FILE_B = 1;
+constexpr File FILE_C = 2;
+constexpr File FILE_D = 3;
+constexpr File FILE_E = 4;
+constexpr File FILE_F = 5;
+constexpr File FILE_G = 6;
+constexpr File FILE_H = 7;
+
+constexpr Rank RANK_1 = 0;
+constexpr Rank RANK_2 = 1;
+constexpr Rank RANK_3 = 2;
+constexpr Rank RANK_4 = 3;
+constexpr Rank RANK_5 = 4;
+constexpr Rank RANK_6 = 5;
+constexpr Rank RANK_7 = 6;
+constexpr Rank RANK_8 = 7;
+
 constexpr File fileOf(Square s) { return s & 7; }
 constexpr Rank rankOf(Square s) { return s >> 3; }
 constexpr Square makeSquare(File f, Rank r) { return r * 8 + f; }
@@ -110,6 +128,8 @@ constexpr Square makeSquare(File f, Rank r) { return r * 8 + f; }
 constexpr Square mirrorSquare(Square s) { return s ^ 56; }
 constexpr char fileChar(File f) { return static_cast<char>('a' + f); }
 constexpr char rankChar(Rank r) { return static_cast<char>('1' + r); }
+// 0 for dark squares (a1 among them), 1 for light squares.
+constexpr int squareShade(Square s) { return (fileOf(s) + rankOf(s)) & 1; }
 
 constexpr Color opponent(Color c) { return c ^ 1; }
 constexpr Color colorOf(Piece p) { return p >> 3; }
@@ -134,6 +154,16 @@ constexpr bool isEnPassant(Move m) { return (m & EN_PASSANT_FLAG) != 0; }
 constexpr bool isCastling(Move m) { return (m & CASTLING_FLAG) != 0; }
 constexpr bool isShortCastle(Move m) { return isCastling(m) && moveTo(m) > moveFrom(m); }
 constexpr bool isLongCastle(Move m) { return isCastling(m) && moveTo(m) < moveFrom(m); }
+
+// Where a castling move puts the king and the rook: the g- and f-file when
+// castling short, the c- and d-file when castling long, on the mover's back
+// rank (the rank of the move's origin).
+constexpr Square castlingKingTarget(Move m) {
+    return makeSquare(isShortCastle(m) ? FILE_G : FILE_C, rankOf(moveFrom(m)));
+}
+constexpr Square castlingRookTarget(Move m) {
+    return makeSquare(isShortCastle(m) ? FILE_F : FILE_D, rankOf(moveFrom(m)));
+}
 
 constexpr Move makeMove(Square from, Square to, PieceType promotion = NO_TYPE, Move flags = 0) {
     return to | from << 6 | promotion << 12 | flags;

@@ -24,6 +24,8 @@ constexpr ScaleFactor SCALE_UNSET = 255;
 template <typename Result>
 class EndgameRule {
 public:
+    using ResultType = Result;
+
     constexpr explicit EndgameRule(Color strong) : strongSide(strong), weakSide(opponent(strong)) {}
     constexpr virtual ~EndgameRule() = default;
 
@@ -114,24 +116,10 @@ struct PawnVsPawnScaler final : EndgameScaler {
     ScaleFactor apply(const Board& board) const override;
 };
 
-// The global rule objects, [stronger side]. evalMinorsDraw does not depend on
-// a side and exists once.
-extern const MatingMaterialEvaluator evalMatingMaterial[2];
-extern const BishopKnightMateEvaluator evalBishopKnightMate[2];
-extern const PawnVsKingEvaluator evalPawnVsKing[2];
-extern const RookVsPawnEvaluator evalRookVsPawn[2];
-extern const RookVsBishopEvaluator evalRookVsBishop[2];
-extern const RookVsKnightEvaluator evalRookVsKnight[2];
-extern const QueenVsRookEvaluator evalQueenVsRook[2];
-extern const BishopPairVsKnightEvaluator evalBishopPairVsKnight[2];
-extern const MinorsDrawEvaluator evalMinorsDraw;
+// The global rule objects, [stronger side]: endgameRule<PawnVsKingEvaluator>[WHITE]
+// is the evaluator of white's king and pawn against the bare black king.
+template <typename Rule>
+inline constinit const Rule endgameRule[2] = {Rule(WHITE), Rule(BLACK)};
 
-extern const BishopPawnsScaler scaleBishopPawns[2];
-extern const QueenVsRookPawnsScaler scaleQueenVsRookPawns[2];
-extern const RookPawnVsRookScaler scaleRookPawnVsRook[2];
-extern const RookTwoPawnsVsRookPawnScaler scaleRookTwoPawnsVsRookPawn[2];
-extern const PawnsVsKingScaler scalePawnsVsKing[2];
-extern const BishopPawnVsBishopScaler scaleBishopPawnVsBishop[2];
-extern const BishopPawnVsKnightScaler scaleBishopPawnVsKnight[2];
-extern const KnightPawnVsKingScaler scaleKnightPawnVsKing[2];
-extern const PawnVsPawnScaler scalePawnVsPawn[2];
+// The one rule that does not depend on a side.
+inline constinit const MinorsDrawEvaluator evalMinorsDraw(WHITE);

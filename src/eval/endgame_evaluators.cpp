@@ -7,11 +7,11 @@
 #include "eval/endgame_tables.h"
 
 using endgame::firstPiece;
-using endgame::pawnFrame;
+using endgame::framedByFirstPawn;
 using endgame::pawnFrameKpkWin;
+using endgame::PawnFrameSquares;
 using endgame::sideFrame;
 using endgame::sideToMoveBonus;
-using endgame::squareShade;
 
 namespace {
 
@@ -45,24 +45,6 @@ Value fromSideToMove(const Board& board, Color strongSide, Value value) {
 
 }  // namespace
 
-constinit const MatingMaterialEvaluator evalMatingMaterial[2] = {MatingMaterialEvaluator(WHITE),
-                                                                 MatingMaterialEvaluator(BLACK)};
-constinit const BishopKnightMateEvaluator evalBishopKnightMate[2] = {
-    BishopKnightMateEvaluator(WHITE), BishopKnightMateEvaluator(BLACK)};
-constinit const PawnVsKingEvaluator evalPawnVsKing[2] = {PawnVsKingEvaluator(WHITE),
-                                                         PawnVsKingEvaluator(BLACK)};
-constinit const RookVsPawnEvaluator evalRookVsPawn[2] = {RookVsPawnEvaluator(WHITE),
-                                                         RookVsPawnEvaluator(BLACK)};
-constinit const RookVsBishopEvaluator evalRookVsBishop[2] = {RookVsBishopEvaluator(WHITE),
-                                                             RookVsBishopEvaluator(BLACK)};
-constinit const RookVsKnightEvaluator evalRookVsKnight[2] = {RookVsKnightEvaluator(WHITE),
-                                                             RookVsKnightEvaluator(BLACK)};
-constinit const QueenVsRookEvaluator evalQueenVsRook[2] = {QueenVsRookEvaluator(WHITE),
-                                                           QueenVsRookEvaluator(BLACK)};
-constinit const BishopPairVsKnightEvaluator evalBishopPairVsKnight[2] = {
-    BishopPairVsKnightEvaluator(WHITE), BishopPairVsKnightEvaluator(BLACK)};
-constinit const MinorsDrawEvaluator evalMinorsDraw(WHITE);
-
 // Bare king against enough material to mate: push the king to the edge and
 // bring the stronger king close.
 Value MatingMaterialEvaluator::apply(const Board& board) const {
@@ -91,13 +73,9 @@ Value BishopKnightMateEvaluator::apply(const Board& board) const {
 
 // King and pawn against king: exact, from the bitbase.
 Value PawnVsKingEvaluator::apply(const Board& board) const {
-    const Square pawnSquare = firstPiece(board, strongSide, PAWN);
-    const int frame = pawnFrame(strongSide, pawnSquare);
-    const Square pawn = pawnSquare ^ frame;
-    if (!pawnFrameKpkWin(board.kingSquareOf[strongSide] ^ frame, pawn,
-                         board.kingSquareOf[weakSide] ^ frame, board.toMove == strongSide))
-        return VALUE_DRAW;
-    return fromSideToMove(board, strongSide, KPK_WIN + rankOf(pawn));
+    const PawnFrameSquares squares = framedByFirstPawn(board, strongSide);
+    if (!pawnFrameKpkWin(squares, board.toMove == strongSide)) return VALUE_DRAW;
+    return fromSideToMove(board, strongSide, KPK_WIN + rankOf(squares.pawn));
 }
 
 // King and rook against king and pawn. Seen from the stronger side, the

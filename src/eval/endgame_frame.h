@@ -21,9 +21,6 @@ constexpr int pawnFrame(Color side, Square pawnSquare) {
 // Rank index 0..7 of a square counted from `side`'s first rank.
 constexpr Rank relativeRank(Color side, Square s) { return rankOf(s ^ sideFrame(side)); }
 
-// 0 for dark squares (a1), 1 for light squares (b1).
-constexpr int squareShade(Square s) { return (fileOf(s) + rankOf(s)) & 1; }
-
 // 1 when `side` is to move, else 0.
 inline int sideToMoveBonus(const Board& board, Color side) { return board.toMove == side ? 1 : 0; }
 
@@ -31,16 +28,29 @@ inline Square firstPiece(const Board& board, Color side, PieceType type) {
     return board.pieceSquares[side][type][0];
 }
 
-// The bitbase verdict for king and pawn against king, all squares already in
-// the pawn frame of the side with the pawn. A pawn on the first or last rank
-// (only an impossible set-up puts it there) lies outside the table and is
-// never a win.
-inline bool pawnFrameKpkWin(Square strongKing, Square pawn, Square weakKing, bool strongToMove) {
-    constexpr Rank LOWEST_PAWN_RANK = 1;
-    constexpr Rank HIGHEST_PAWN_RANK = 6;
-    const Rank rank = rankOf(pawn);
+// The stronger side's first pawn and both kings, in that pawn's frame.
+struct PawnFrameSquares {
+    Square strongKing;
+    Square weakKing;
+    Square pawn;
+};
+
+inline PawnFrameSquares framedByFirstPawn(const Board& board, Color strongSide) {
+    const Square pawnSquare = firstPiece(board, strongSide, PAWN);
+    const int frame = pawnFrame(strongSide, pawnSquare);
+    return {board.kingSquareOf[strongSide] ^ frame, board.kingSquareOf[opponent(strongSide)] ^ frame,
+            pawnSquare ^ frame};
+}
+
+// The bitbase verdict for king and pawn against king, taking only these three
+// pieces into account. A pawn on the first or last rank (only an impossible
+// set-up puts it there) lies outside the table and is never a win.
+inline bool pawnFrameKpkWin(const PawnFrameSquares& squares, bool strongToMove) {
+    constexpr Rank LOWEST_PAWN_RANK = RANK_2;
+    constexpr Rank HIGHEST_PAWN_RANK = RANK_7;
+    const Rank rank = rankOf(squares.pawn);
     return rank >= LOWEST_PAWN_RANK && rank <= HIGHEST_PAWN_RANK &&
-           probeKpk(strongKing, pawn, weakKing, strongToMove);
+           probeKpk(squares.strongKing, squares.pawn, squares.weakKing, strongToMove);
 }
 
 }  // namespace endgame

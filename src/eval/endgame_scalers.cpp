@@ -8,27 +8,16 @@
 #include "eval/endgame_frame.h"
 
 using endgame::firstPiece;
+using endgame::framedByFirstPawn;
 using endgame::pawnFrame;
 using endgame::pawnFrameKpkWin;
+using endgame::PawnFrameSquares;
 using endgame::relativeRank;
 using endgame::sideFrame;
 using endgame::sideToMoveBonus;
-using endgame::squareShade;
 
 namespace {
 
-constexpr File FILE_A = 0;
-constexpr File FILE_D = 3;
-constexpr File FILE_H = 7;
-// Rank indices counted from the first rank.
-constexpr Rank RANK_1 = 0;
-constexpr Rank RANK_2 = 1;
-constexpr Rank RANK_3 = 2;
-constexpr Rank RANK_4 = 3;
-constexpr Rank RANK_5 = 4;
-constexpr Rank RANK_6 = 5;
-constexpr Rank RANK_7 = 6;
-constexpr Rank RANK_8 = 7;
 constexpr Square SQUARE_A7 = 48;
 constexpr Square SQUARE_A8 = 56;
 constexpr Square SQUARE_G7 = 54;
@@ -142,25 +131,6 @@ ScaleFactor slowPawnScale(const RookPawnFrame& f) {
 }
 
 }  // namespace
-
-constinit const BishopPawnsScaler scaleBishopPawns[2] = {BishopPawnsScaler(WHITE),
-                                                         BishopPawnsScaler(BLACK)};
-constinit const QueenVsRookPawnsScaler scaleQueenVsRookPawns[2] = {QueenVsRookPawnsScaler(WHITE),
-                                                                   QueenVsRookPawnsScaler(BLACK)};
-constinit const RookPawnVsRookScaler scaleRookPawnVsRook[2] = {RookPawnVsRookScaler(WHITE),
-                                                               RookPawnVsRookScaler(BLACK)};
-constinit const RookTwoPawnsVsRookPawnScaler scaleRookTwoPawnsVsRookPawn[2] = {
-    RookTwoPawnsVsRookPawnScaler(WHITE), RookTwoPawnsVsRookPawnScaler(BLACK)};
-constinit const PawnsVsKingScaler scalePawnsVsKing[2] = {PawnsVsKingScaler(WHITE),
-                                                         PawnsVsKingScaler(BLACK)};
-constinit const BishopPawnVsBishopScaler scaleBishopPawnVsBishop[2] = {
-    BishopPawnVsBishopScaler(WHITE), BishopPawnVsBishopScaler(BLACK)};
-constinit const BishopPawnVsKnightScaler scaleBishopPawnVsKnight[2] = {
-    BishopPawnVsKnightScaler(WHITE), BishopPawnVsKnightScaler(BLACK)};
-constinit const KnightPawnVsKingScaler scaleKnightPawnVsKing[2] = {KnightPawnVsKingScaler(WHITE),
-                                                                   KnightPawnVsKingScaler(BLACK)};
-constinit const PawnVsPawnScaler scalePawnVsPawn[2] = {PawnVsPawnScaler(WHITE),
-                                                       PawnVsPawnScaler(BLACK)};
 
 // Bishop and rook pawns whose queening square the bishop does not cover: a
 // draw once the weaker king reaches the corner.
@@ -298,12 +268,7 @@ ScaleFactor KnightPawnVsKingScaler::apply(const Board& board) const {
 // One pawn each: this side's pawn alone, judged by the bitbase. A slow pawn
 // that cannot win against the bare king gives no winning chances.
 ScaleFactor PawnVsPawnScaler::apply(const Board& board) const {
-    const Square pawnSquare = firstPiece(board, strongSide, PAWN);
-    const int frame = pawnFrame(strongSide, pawnSquare);
-    const Square pawn = pawnSquare ^ frame;
-    if (rankOf(pawn) >= RANK_5 && fileOf(pawn) != FILE_A) return SCALE_UNSET;
-    const bool wins =
-        pawnFrameKpkWin(board.kingSquareOf[strongSide] ^ frame, pawn,
-                        board.kingSquareOf[weakSide] ^ frame, board.toMove == strongSide);
-    return wins ? SCALE_UNSET : SCALE_DRAW;
+    const PawnFrameSquares squares = framedByFirstPawn(board, strongSide);
+    if (rankOf(squares.pawn) >= RANK_5 && fileOf(squares.pawn) != FILE_A) return SCALE_UNSET;
+    return pawnFrameKpkWin(squares, board.toMove == strongSide) ? SCALE_UNSET : SCALE_DRAW;
 }

@@ -44,11 +44,8 @@ constexpr Bitboard shiftBackward(Bitboard b) {
 template <Color Us>
 constexpr Bitboard pawnAttackSet(Bitboard pawns) {
     const Bitboard advanced = shiftForward<Us>(pawns);
-    return ((advanced & ~FILE_MASK[0]) >> 1) | ((advanced & ~FILE_MASK[7]) << 1);
+    return ((advanced & ~FILE_MASK[FILE_A]) >> 1) | ((advanced & ~FILE_MASK[FILE_H]) << 1);
 }
-
-// Light squares have shade 1, dark squares (a1 among them) shade 0.
-constexpr int squareShade(Square s) { return (s + (s >> 3)) & 1; }
 
 // value * weight / 256, truncated toward zero like every weighting here.
 constexpr int applyWeight(int value, int weight) { return value * weight / WEIGHT_ONE; }

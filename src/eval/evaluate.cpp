@@ -30,7 +30,7 @@ constexpr ScaleFactor BARE_OPPOSITE_BISHOPS_ONE_PAWN_SCALE = 8;
 constexpr ScaleFactor BARE_OPPOSITE_BISHOPS_SCALE = 32;
 constexpr Value TWO_BISHOPS_MATERIAL = 2 * PIECE_VALUE_MG[BISHOP];
 
-constexpr File LAST_QUEENSIDE_FILE = 3;
+constexpr File LAST_QUEENSIDE_FILE = FILE_D;
 
 // However lopsided the material, a static evaluation never reaches the range
 // of mate scores (and so never the bounds of a search window).

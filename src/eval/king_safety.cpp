@@ -15,7 +15,7 @@ namespace {
 // Shelter per own pawn one, two and three ranks in front of the king.
 constexpr int SHELTER_BY_DISTANCE[3] = {64, 32, 16};
 // Kings beyond this relative rank have no shelter.
-constexpr Rank LAST_SHELTERED_RANK = 3;
+constexpr Rank LAST_SHELTERED_RANK = RANK_4;
 // Each SHELTER_PER_DANGER_UNIT of shelter takes one unit off the danger.
 constexpr int SHELTER_PER_DANGER_UNIT = 32;
 

@@ -24,12 +24,10 @@ enum KpkCode : uint8_t {
     DRAW = 4,
 };
 
-constexpr Square A7 = makeSquare(0, 6);
-constexpr Square A8 = makeSquare(0, 7);
-constexpr Square C7 = makeSquare(2, 6);
-constexpr Square C8 = makeSquare(2, 7);
-constexpr Rank SECOND_RANK = 1;
-constexpr Rank SEVENTH_RANK = 6;
+constexpr Square A7 = makeSquare(FILE_A, RANK_7);
+constexpr Square A8 = makeSquare(FILE_A, RANK_8);
+constexpr Square C7 = makeSquare(FILE_C, RANK_7);
+constexpr Square C8 = makeSquare(FILE_C, RANK_8);
 constexpr int PAWN_STEP = 8;
 
 struct KpkPosition {
@@ -54,7 +52,7 @@ KpkCode classifyWhiteToMove(const KpkPosition& pos) {
         return DRAW;  // white is stalemated
     // A pawn on the seventh promotes safely when the black king cannot reach
     // the queening square or the white king guards it.
-    if (rankOf(pos.pawn) == SEVENTH_RANK) {
+    if (rankOf(pos.pawn) == RANK_7) {
         const Square queening = pos.pawn + PAWN_STEP;
         if (chebyshevDistance(pos.blackKing, queening) >= 2 || isSet(whiteKingReach, queening))
             return WHITE_TO_MOVE_WINS;
@@ -89,10 +87,10 @@ KpkCode resolveWhiteToMove(const std::vector<uint8_t>& codes, const KpkPosition&
     };
     for (Bitboard moves = STEP_ATTACKS[WHITE_KING][pos.whiteKing]; moves;)
         if (childWins(popLowestSquare(moves), pos.pawn)) return WHITE_TO_MOVE_WINS;
-    if (rankOf(pos.pawn) < SEVENTH_RANK) {
+    if (rankOf(pos.pawn) < RANK_7) {
         const Square pushed = pos.pawn + PAWN_STEP;
         if (childWins(pos.whiteKing, pushed)) return WHITE_TO_MOVE_WINS;
-        if (rankOf(pos.pawn) == SECOND_RANK && pushed != pos.whiteKing && pushed != pos.blackKing &&
+        if (rankOf(pos.pawn) == RANK_2 && pushed != pos.whiteKing && pushed != pos.blackKing &&
             childWins(pos.whiteKing, pushed + PAWN_STEP))
             return WHITE_TO_MOVE_WINS;
     }

@@ -1,13 +1,11 @@
 #include "eval/material.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
-#include <string>
+#include <iterator>
 
 #include "board/bitboard.h"
 #include "eval/pawns.h"
-#include "frontend/platform.h"
+#include "eval/thread_caches.h"
 
 MaterialCache* materialCacheOf[MATERIAL_CACHE_THREAD_LIMIT] = {};
 uint8_t BYTE_POPCOUNT[256];
@@ -38,37 +36,30 @@ struct RulePattern {
     const Rule* rule[2];
 };
 
+// The pattern of one rule type: `strong` against `weak` for either stronger side.
+template <typename SpecificRule>
+constexpr RulePattern<EndgameRule<typename SpecificRule::ResultType>> patternOf(SideMaterial strong,
+                                                                                SideMaterial weak) {
+    return {strong, weak, {&endgameRule<SpecificRule>[WHITE], &endgameRule<SpecificRule>[BLACK]}};
+}
+
 // In the order they are tried.
 constexpr RulePattern<EndgameEvaluator> EVALUATOR_PATTERNS[] = {
-    {{.pawns = 1}, BARE_KING, {&evalPawnVsKing[WHITE], &evalPawnVsKing[BLACK]}},
-    {{.knights = 1, .bishops = 1},
-     BARE_KING,
-     {&evalBishopKnightMate[WHITE], &evalBishopKnightMate[BLACK]}},
-    {{.rooks = 1}, {.pawns = 1}, {&evalRookVsPawn[WHITE], &evalRookVsPawn[BLACK]}},
-    {{.rooks = 1}, {.bishops = 1}, {&evalRookVsBishop[WHITE], &evalRookVsBishop[BLACK]}},
-    {{.rooks = 1}, {.knights = 1}, {&evalRookVsKnight[WHITE], &evalRookVsKnight[BLACK]}},
-    {{.queens = 1}, {.rooks = 1}, {&evalQueenVsRook[WHITE], &evalQueenVsRook[BLACK]}},
-    {{.bishops = 2},
-     {.knights = 1},
-     {&evalBishopPairVsKnight[WHITE], &evalBishopPairVsKnight[BLACK]}},
+    patternOf<PawnVsKingEvaluator>({.pawns = 1}, BARE_KING),
+    patternOf<BishopKnightMateEvaluator>({.knights = 1, .bishops = 1}, BARE_KING),
+    patternOf<RookVsPawnEvaluator>({.rooks = 1}, {.pawns = 1}),
+    patternOf<RookVsBishopEvaluator>({.rooks = 1}, {.bishops = 1}),
+    patternOf<RookVsKnightEvaluator>({.rooks = 1}, {.knights = 1}),
+    patternOf<QueenVsRookEvaluator>({.queens = 1}, {.rooks = 1}),
+    patternOf<BishopPairVsKnightEvaluator>({.bishops = 2}, {.knights = 1}),
 };
 
 constexpr RulePattern<EndgameScaler> SCALER_PATTERNS[] = {
-    {{.pawns = 1, .rooks = 1},
-     {.rooks = 1},
-     {&scaleRookPawnVsRook[WHITE], &scaleRookPawnVsRook[BLACK]}},
-    {{.pawns = 2, .rooks = 1},
-     {.pawns = 1, .rooks = 1},
-     {&scaleRookTwoPawnsVsRookPawn[WHITE], &scaleRookTwoPawnsVsRookPawn[BLACK]}},
-    {{.pawns = 1, .bishops = 1},
-     {.bishops = 1},
-     {&scaleBishopPawnVsBishop[WHITE], &scaleBishopPawnVsBishop[BLACK]}},
-    {{.pawns = 1, .bishops = 1},
-     {.knights = 1},
-     {&scaleBishopPawnVsKnight[WHITE], &scaleBishopPawnVsKnight[BLACK]}},
-    {{.pawns = 1, .knights = 1},
-     BARE_KING,
-     {&scaleKnightPawnVsKing[WHITE], &scaleKnightPawnVsKing[BLACK]}},
+    patternOf<RookPawnVsRookScaler>({.pawns = 1, .rooks = 1}, {.rooks = 1}),
+    patternOf<RookTwoPawnsVsRookPawnScaler>({.pawns = 2, .rooks = 1}, {.pawns = 1, .rooks = 1}),
+    patternOf<BishopPawnVsBishopScaler>({.pawns = 1, .bishops = 1}, {.bishops = 1}),
+    patternOf<BishopPawnVsKnightScaler>({.pawns = 1, .bishops = 1}, {.knights = 1}),
+    patternOf<KnightPawnVsKingScaler>({.pawns = 1, .knights = 1}, BARE_KING),
 };
 
 constexpr SideMaterial TWO_KNIGHTS{.knights = 2};
@@ -146,7 +137,7 @@ int minorCount(const Board& board, Color c) {
 const EndgameEvaluator* matingMaterialRule(const Board& board) {
     for (Color strong : {WHITE, BLACK})
         if (isBareKing(board, opponent(strong)) && board.pieceMaterial[strong] >= MATING_MATERIAL)
-            return &evalMatingMaterial[strong];
+            return &endgameRule<MatingMaterialEvaluator>[strong];
     return nullptr;
 }
 
@@ -163,25 +154,25 @@ void attachGeneralScalers(MaterialRecord& record, const Board& board) {
     for (Color c : {WHITE, BLACK})
         if (board.pieceMaterial[c] == PIECE_VALUE_MG[BISHOP] && tally[c][BISHOP] == 1 &&
             tally[c][PAWN] >= 1)
-            record.scaler[c] = &scaleBishopPawns[c];
+            record.scaler[c] = &endgameRule<BishopPawnsScaler>[c];
     // A lone queen against a rook and pawns: the rook fortress.
     for (Color c : {WHITE, BLACK}) {
         const Color them = opponent(c);
         if (tally[c][PAWN] == 0 && board.pieceMaterial[c] == PIECE_VALUE_MG[QUEEN] &&
             tally[c][QUEEN] == 1 && tally[them][ROOK] == 1 && tally[them][PAWN] >= 1) {
-            record.scaler[c] = &scaleQueenVsRookPawns[c];
+            record.scaler[c] = &endgameRule<QueenVsRookPawnsScaler>[c];
             break;
         }
     }
     // Kings and pawns only.
     if (board.pieceMaterial[WHITE] == 0 && board.pieceMaterial[BLACK] == 0) {
         if (tally[BLACK][PAWN] == 0) {
-            record.scaler[WHITE] = &scalePawnsVsKing[WHITE];
+            record.scaler[WHITE] = &endgameRule<PawnsVsKingScaler>[WHITE];
         } else if (tally[WHITE][PAWN] == 0) {
-            record.scaler[BLACK] = &scalePawnsVsKing[BLACK];
+            record.scaler[BLACK] = &endgameRule<PawnsVsKingScaler>[BLACK];
         } else if (tally[WHITE][PAWN] == 1 && tally[BLACK][PAWN] == 1) {
-            record.scaler[WHITE] = &scalePawnVsPawn[WHITE];
-            record.scaler[BLACK] = &scalePawnVsPawn[BLACK];
+            record.scaler[WHITE] = &endgameRule<PawnVsPawnScaler>[WHITE];
+            record.scaler[BLACK] = &endgameRule<PawnVsPawnScaler>[BLACK];
         }
     }
 }
@@ -249,17 +240,6 @@ void computeRecord(MaterialRecord& record, const Board& board) {
     record.imbalanceEg = static_cast<int16_t>(imbalance.eg);
 }
 
-MaterialCache* createMaterialCache() {
-    // Value-initialised: every record starts as zero bytes.
-    MaterialCache* cache = new (std::nothrow) MaterialCache();
-    if (!cache) {
-        sendErrorLine("Failed to allocate " + std::to_string(sizeof(MaterialCache::entries)) +
-                      " bytes for material hash table.");
-        std::exit(1);
-    }
-    return cache;
-}
-
 }  // namespace
 
 void initEndgameSignatures() {
@@ -279,22 +259,12 @@ const MaterialRecord* probeMaterial(MaterialCache& cache, const Board& board) {
 void allocateEvalCaches(int threadCount) {
     const int wanted = std::clamp(threadCount, 1, MATERIAL_CACHE_THREAD_LIMIT);
     allocatePawnCaches(wanted);
-    for (int thread = 0; thread < MATERIAL_CACHE_THREAD_LIMIT; ++thread) {
-        if (thread < wanted) {
-            if (!materialCacheOf[thread]) materialCacheOf[thread] = createMaterialCache();
-        } else {
-            delete materialCacheOf[thread];
-            materialCacheOf[thread] = nullptr;
-        }
-    }
+    keepCachesForThreads(materialCacheOf, wanted, "material");
     for (int byte = 0; byte < 256; ++byte)
         BYTE_POPCOUNT[byte] = static_cast<uint8_t>(countBits(byte));
 }
 
 void freeEvalCaches() {
     freePawnCaches();
-    for (MaterialCache*& cache : materialCacheOf) {
-        delete cache;
-        cache = nullptr;
-    }
+    keepCachesForThreads(materialCacheOf, 0, "material");
 }

@@ -39,7 +39,7 @@ constexpr int NO_RACE = 100;
 constexpr int RACE_MARGIN = 2;
 
 constexpr Value LONE_KNIGHT_MATERIAL = 818;
-constexpr Rank PROMOTION_RANK = 7;
+constexpr Rank PROMOTION_RANK = RANK_8;
 
 struct PawnRace {
     bool unstoppable[2] = {false, false};  // [colour]

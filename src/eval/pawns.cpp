@@ -1,12 +1,14 @@
 #include "eval/pawns.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
-#include <string>
 
 #include "board/bitboard.h"
-#include "frontend/platform.h"
+#include "eval/eval_internal.h"
+#include "eval/thread_caches.h"
+
+using evalterms::relativeSquare;
+using evalterms::shiftBackward;
+using evalterms::shiftForward;
 
 PawnCache* pawnCacheOf[PAWN_CACHE_THREAD_LIMIT] = {};
 
@@ -72,21 +74,6 @@ constexpr int boosted(int value, int boost) {
 
 constexpr ScorePair half(ScorePair score) { return {score.mg / 2, score.eg / 2}; }
 
-template <Color Us>
-constexpr Bitboard pushForward(Bitboard b) {
-    return Us == WHITE ? b << 8 : b >> 8;
-}
-
-template <Color Us>
-constexpr Bitboard pushBackward(Bitboard b) {
-    return Us == WHITE ? b >> 8 : b << 8;
-}
-
-template <Color Us>
-constexpr Square relativeSquare(Square s) {
-    return Us == WHITE ? s : mirrorSquare(s);
-}
-
 // A pawn that is neither passed, isolated nor chained is backward when it can
 // neither capture an enemy pawn nor be supported from behind, and the squares
 // where a neighbour could come to its side are watched by enemy pawns: follow
@@ -103,8 +90,8 @@ bool isBackward(Square s, Bitboard ourPawns, Bitboard theirPawns) {
     Bitboard stops = attacked;
     // An own pawn further up an adjacent file ends the walk; running off the
     // board (possible only in malformed set-ups) empties the set and ends it too.
-    while (stops && !(stops & allPawns)) stops = pushForward<Us>(stops);
-    return ((stops | pushForward<Us>(stops)) & theirPawns) != 0;
+    while (stops && !(stops & allPawns)) stops = shiftForward<Us>(stops);
+    return ((stops | shiftForward<Us>(stops)) & theirPawns) != 0;
 }
 
 // Scores the pawns of one colour and fills that colour's storm values, its
@@ -148,7 +135,7 @@ ScorePair evaluatePawnsOf(const Board& board, PawnRecord& record) {
         const bool isolated = neighbours == 0;
         const bool doubled = (ourPawns & FILE_MASK[f] & RANKS_AHEAD_MASK[Them][r]) != 0;
         const bool chained =
-            (neighbours & (RANK_MASK[r] | pushBackward<Us>(RANK_MASK[r]))) != 0;
+            (neighbours & (RANK_MASK[r] | shiftBackward<Us>(RANK_MASK[r]))) != 0;
         const bool openForEnemy = !(theirPawns & FILE_MASK[f]);
         const bool backward =
             !passed && !isolated && !chained && isBackward<Us>(s, ourPawns, theirPawns);
@@ -183,17 +170,6 @@ ScorePair evaluatePawnsOf(const Board& board, PawnRecord& record) {
     return total;
 }
 
-PawnCache* createPawnCache() {
-    // Value-initialised: every record starts as zero bytes, so not yet filled.
-    PawnCache* cache = new (std::nothrow) PawnCache();
-    if (!cache) {
-        sendErrorLine("Failed to allocate " + std::to_string(sizeof(PawnCache::entries)) +
-                      " bytes for pawn hash table.");
-        std::exit(1);
-    }
-    return cache;
-}
-
 }  // namespace
 
 const PawnRecord* probePawns(PawnCache& cache, const Board& board) {
@@ -215,19 +191,8 @@ const PawnRecord* probePawns(PawnCache& cache, const Board& board) {
 
 void allocatePawnCaches(int threadCount) {
     const int wanted = std::clamp(threadCount, 1, PAWN_CACHE_THREAD_LIMIT);
-    for (int thread = 0; thread < PAWN_CACHE_THREAD_LIMIT; ++thread) {
-        if (thread < wanted) {
-            if (!pawnCacheOf[thread]) pawnCacheOf[thread] = createPawnCache();
-        } else {
-            delete pawnCacheOf[thread];
-            pawnCacheOf[thread] = nullptr;
-        }
-    }
+    // A new record is all zero bytes, so not yet filled.
+    keepCachesForThreads(pawnCacheOf, wanted, "pawn");
 }
 
-void freePawnCaches() {
-    for (PawnCache*& cache : pawnCacheOf) {
-        delete cache;
-        cache = nullptr;
-    }
-}
+void freePawnCaches() { keepCachesForThreads(pawnCacheOf, 0, "pawn"); }

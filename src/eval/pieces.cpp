@@ -49,9 +49,6 @@ constexpr int ROOK_OPEN_FILE_BONUS = 43;       // no pawn of either colour on th
 constexpr int ROOK_HALF_OPEN_FILE_BONUS = 19;  // only enemy pawns on the file
 constexpr ScorePair ROOK_ON_SEVENTH_BONUS = {47, 98};
 constexpr ScorePair QUEEN_ON_SEVENTH_BONUS = {27, 54};
-constexpr Rank SEVENTH_RANK = 6;
-constexpr Rank EIGHTH_RANK = 7;
-constexpr Rank FIRST_RANK = 0;
 
 // A rook with fewer moves than this beside its uncastled king is shut in and
 // costs TRAPPED_ROOK_BASE less TRAPPED_ROOK_PER_MOVE per move it has left.
@@ -59,7 +56,7 @@ constexpr int TRAPPED_ROOK_MOBILITY_LIMIT = 7;
 constexpr int TRAPPED_ROOK_BASE = 180;
 constexpr int TRAPPED_ROOK_PER_MOVE = 16;
 // Kings on files a-d shut in rooks on the files to their left, the others to their right.
-constexpr File KINGSIDE_FIRST_FILE = 4;
+constexpr File KINGSIDE_FIRST_FILE = FILE_E;
 constexpr uint8_t ALL_FILES = 0xFF;
 
 constexpr int TRAPPED_BISHOP_PENALTY = 300;
@@ -140,7 +137,7 @@ bool rookShutInByKing(const Board& board, uint8_t pawnlessFiles, Square rook) {
     const Square king = board.kingSquareOf[Us];
     const File kingFile = fileOf(king);
     const File rookFile = fileOf(rook);
-    const bool besideKing = relativeRank<Us>(king) == FIRST_RANK || rankOf(king) == rankOf(rook);
+    const bool besideKing = relativeRank<Us>(king) == RANK_1 || rankOf(king) == rankOf(rook);
     if (!besideKing) return false;
     if (kingFile < KINGSIDE_FIRST_FILE) {
         const uint8_t filesLeftOfKing = static_cast<uint8_t>((1 << kingFile) - 1);
@@ -159,7 +156,7 @@ void addRookTerms(const Board& board, EvalContext& context, Square s, int mobili
         const bool open = (context.pawnEntry->pawnlessFiles[Them] & fileBit) != 0;
         addToBoth(context, SIGN<Us> * (open ? ROOK_OPEN_FILE_BONUS : ROOK_HALF_OPEN_FILE_BONUS));
     }
-    if (relativeRank<Us>(s) == SEVENTH_RANK && relativeRank<Us>(board.kingSquareOf[Them]) == EIGHTH_RANK) {
+    if (relativeRank<Us>(s) == RANK_7 && relativeRank<Us>(board.kingSquareOf[Them]) == RANK_8) {
         context.mgTotal += SIGN<Us> * ROOK_ON_SEVENTH_BONUS.mg;
         context.egTotal += SIGN<Us> * ROOK_ON_SEVENTH_BONUS.eg;
     }
@@ -175,7 +172,7 @@ void addRookTerms(const Board& board, EvalContext& context, Square s, int mobili
 template <Color Us>
 void addQueenTerms(const Board& board, EvalContext& context, Square s) {
     constexpr Color Them = opponent(Us);
-    if (relativeRank<Us>(s) == SEVENTH_RANK && relativeRank<Us>(board.kingSquareOf[Them]) == EIGHTH_RANK) {
+    if (relativeRank<Us>(s) == RANK_7 && relativeRank<Us>(board.kingSquareOf[Them]) == RANK_8) {
         context.mgTotal += SIGN<Us> * QUEEN_ON_SEVENTH_BONUS.mg;
         context.egTotal += SIGN<Us> * QUEEN_ON_SEVENTH_BONUS.eg;
     }

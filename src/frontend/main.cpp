@@ -2,17 +2,11 @@
 // the benchmark or hands control to the UCI command loop.
 #include <string>
 
-#include "board/bitboard.h"
-#include "board/board.h"
-#include "board/psq.h"
-#include "eval/kpk.h"
-#include "eval/material.h"
 #include "frontend/command_loop.h"
 #include "frontend/identity.h"
-#include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/random.h"
-#include "movegen/sorter.h"
+#include "frontend/startup.h"
 #include "search/tt.h"
 
 namespace {
@@ -26,16 +20,7 @@ void printBenchUsage() { sendLine("Usage: kestrow bench <hash> <threads>"); }
 int main(int argc, char* argv[]) {
     initTransTable();
     makeStreamsUnbuffered();
-    seedStartupRandom();
-    initDirections();
-    initBitboards();
-    adjustOptionDefaults();
-    initZobristKeys();
-    initPieceSquareTables();
-    initEndgameSignatures();
-    initSorterPhases();
-    allocateEvalCaches(1);
-    buildKpkBitbase();
+    initEngineTables();
     stirRandomByClock();
 
     if (argc >= 2 && std::string(argv[1]) == "bench") {

@@ -20,11 +20,12 @@ Move castlingMove(const Board& board, Color us, bool kingSide) {
     if (!(board.castlingFlags & right)) return NO_MOVE;
 
     const Color them = opponent(us);
-    const Square base = us == WHITE ? makeSquare(FILE_A, 0) : makeSquare(FILE_A, 7);
+    const Square base = us == WHITE ? makeSquare(FILE_A, RANK_1) : makeSquare(FILE_A, RANK_8);
     const Square king = board.kingSquareOf[us];
     const Square rook = base + (kingSide ? board.castleShortRookFile : board.castleLongRookFile);
-    const Square kingTarget = base + (kingSide ? KING_SIDE_KING_FILE : QUEEN_SIDE_KING_FILE);
-    const Square rookTarget = base + (kingSide ? KING_SIDE_ROOK_FILE : QUEEN_SIDE_ROOK_FILE);
+    const Move castling = makeMove(king, rook, NO_TYPE, CASTLING_FLAG);
+    const Square kingTarget = castlingKingTarget(castling);
+    const Square rookTarget = castlingRookTarget(castling);
     const Bitboard kingPath = rankSpan(king, kingTarget);
     const Bitboard others = board.occupied() & ~SQUARE_BIT[king] & ~SQUARE_BIT[rook];
     if ((kingPath | rankSpan(rook, rookTarget)) & others) return NO_MOVE;
@@ -38,7 +39,7 @@ Move castlingMove(const Board& board, Color us, bool kingSide) {
         const Piece corner = board.squareContent[base];
         if (corner == makePiece(them, ROOK) || corner == makePiece(them, QUEEN)) return NO_MOVE;
     }
-    return makeMove(king, rook, NO_TYPE, CASTLING_FLAG);
+    return castling;
 }
 
 }  // namespace movegen_parts

@@ -58,7 +58,5 @@ MoveListEntry* emitChecks(const Board& board, MoveListEntry* list) {
 }  // namespace
 
 int generateChecks(const Board& board, MoveListEntry* list) {
-    const MoveListEntry* end =
-        board.toMove == WHITE ? emitChecks<WHITE>(board, list) : emitChecks<BLACK>(board, list);
-    return static_cast<int>(end - list);
+    return countEmittedForSideToMove<emitChecks<WHITE>, emitChecks<BLACK>>(board, list);
 }

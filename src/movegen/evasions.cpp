@@ -89,10 +89,7 @@ MoveListEntry* emitInterpositions(const Board& board, MoveListEntry* list, Bitbo
     }
     list = emitPawnMoves<2 * G::PUSH>(list, pawnDoublePushes<Us>(pawns, empty) & between);
 
-    list = emitPieceMoves<Us, KNIGHT>(board, list, between, ~pinned);
-    list = emitPieceMoves<Us, BISHOP>(board, list, between, ~pinned);
-    list = emitPieceMoves<Us, ROOK>(board, list, between, ~pinned);
-    return emitPieceMoves<Us, QUEEN>(board, list, between, ~pinned);
+    return emitPieceMoves<Us, KNIGHT, BISHOP, ROOK, QUEEN>(board, list, between, ~pinned);
 }
 
 // The en-passant capture of a checking pawn, when it is the pawn that has just
@@ -142,7 +139,5 @@ MoveListEntry* emitEvasions(const Board& board, MoveListEntry* list) {
 }  // namespace
 
 int generateEvasions(const Board& board, MoveListEntry* list) {
-    const MoveListEntry* end =
-        board.toMove == WHITE ? emitEvasions<WHITE>(board, list) : emitEvasions<BLACK>(board, list);
-    return static_cast<int>(end - list);
+    return countEmittedForSideToMove<emitEvasions<WHITE>, emitEvasions<BLACK>>(board, list);
 }

@@ -9,15 +9,6 @@
 
 namespace movegen_parts {
 
-// Where castling puts king and rook, on the mover's back rank.
-constexpr File KING_SIDE_KING_FILE = 6;
-constexpr File KING_SIDE_ROOK_FILE = 5;
-constexpr File QUEEN_SIDE_KING_FILE = 2;
-constexpr File QUEEN_SIDE_ROOK_FILE = 3;
-constexpr File FILE_A = 0;
-constexpr File FILE_B = 1;
-constexpr File FILE_H = 7;
-
 // Pawn directions and ranks seen from the side Us.
 template <Color Us>
 struct PawnGeometry {
@@ -103,8 +94,8 @@ constexpr Bitboard EVERY_SQUARE = ~Bitboard{0};
 // Each piece of the type standing in `movable`, in piece-list order, to the
 // squares it attacks within `allowed`.
 template <Color Us, PieceType Type>
-MoveListEntry* emitPieceMoves(const Board& board, MoveListEntry* list, Bitboard allowed,
-                              Bitboard movable = EVERY_SQUARE) {
+MoveListEntry* emitMovesOfType(const Board& board, MoveListEntry* list, Bitboard allowed,
+                               Bitboard movable) {
     const Square* squares = board.pieceSquares[Us][Type];
     for (int i = 0; i < board.pieceTally[Us][Type]; ++i) {
         const Square from = squares[i];
@@ -112,6 +103,23 @@ MoveListEntry* emitPieceMoves(const Board& board, MoveListEntry* list, Bitboard 
         list = emitTargets(list, from, pieceAttacks<Type>(from, board.occupied()) & allowed);
     }
     return list;
+}
+
+// emitMovesOfType for each of the types in turn, in the order given.
+template <Color Us, PieceType... Types>
+MoveListEntry* emitPieceMoves(const Board& board, MoveListEntry* list, Bitboard allowed,
+                              Bitboard movable = EVERY_SQUARE) {
+    ((list = emitMovesOfType<Us, Types>(board, list, allowed, movable)), ...);
+    return list;
+}
+
+// Runs the side to move's instance of a per-colour emitter on `list` and
+// returns how many moves it wrote.
+using Emitter = MoveListEntry* (*)(const Board&, MoveListEntry*);
+template <Emitter ForWhite, Emitter ForBlack>
+int countEmittedForSideToMove(const Board& board, MoveListEntry* list) {
+    const MoveListEntry* end = board.toMove == WHITE ? ForWhite(board, list) : ForBlack(board, list);
+    return static_cast<int>(end - list);
 }
 
 // The side's own pawns that attack the en-passant square, if one is set.

@@ -31,11 +31,7 @@ MoveListEntry* emitCaptures(const Board& board, MoveListEntry* list) {
             makeMove(popLowestSquare(enPassant), board.enPassantTarget, NO_TYPE, EN_PASSANT_FLAG);
     }
 
-    list = emitPieceMoves<Us, KNIGHT>(board, list, enemy);
-    list = emitPieceMoves<Us, BISHOP>(board, list, enemy);
-    list = emitPieceMoves<Us, ROOK>(board, list, enemy);
-    list = emitPieceMoves<Us, QUEEN>(board, list, enemy);
-    return emitPieceMoves<Us, KING>(board, list, enemy);
+    return emitPieceMoves<Us, KNIGHT, BISHOP, ROOK, QUEEN, KING>(board, list, enemy);
 }
 
 template <Color Us>
@@ -54,11 +50,7 @@ MoveListEntry* emitNonCaptures(const Board& board, MoveListEntry* list) {
     list = emitPawnMoves<G::PUSH>(list, pushes & ~G::LAST_RANK);
     list = emitPawnMoves<2 * G::PUSH>(list, pawnDoublePushes<Us>(pawns, empty));
 
-    list = emitPieceMoves<Us, KNIGHT>(board, list, empty);
-    list = emitPieceMoves<Us, BISHOP>(board, list, empty);
-    list = emitPieceMoves<Us, ROOK>(board, list, empty);
-    list = emitPieceMoves<Us, QUEEN>(board, list, empty);
-    list = emitPieceMoves<Us, KING>(board, list, empty);
+    list = emitPieceMoves<Us, KNIGHT, BISHOP, ROOK, QUEEN, KING>(board, list, empty);
 
     for (const bool kingSide : {true, false}) {
         const Move castling = castlingMove(board, Us, kingSide);
@@ -70,15 +62,11 @@ MoveListEntry* emitNonCaptures(const Board& board, MoveListEntry* list) {
 }  // namespace
 
 int generateCaptures(const Board& board, MoveListEntry* list) {
-    const MoveListEntry* end =
-        board.toMove == WHITE ? emitCaptures<WHITE>(board, list) : emitCaptures<BLACK>(board, list);
-    return static_cast<int>(end - list);
+    return countEmittedForSideToMove<emitCaptures<WHITE>, emitCaptures<BLACK>>(board, list);
 }
 
 int generateNonCaptures(const Board& board, MoveListEntry* list) {
-    const MoveListEntry* end = board.toMove == WHITE ? emitNonCaptures<WHITE>(board, list)
-                                                     : emitNonCaptures<BLACK>(board, list);
-    return static_cast<int>(end - list);
+    return countEmittedForSideToMove<emitNonCaptures<WHITE>, emitNonCaptures<BLACK>>(board, list);
 }
 
 int generateLegalMoves(const Board& board, MoveListEntry* list) {

@@ -8,7 +8,6 @@
 
 #include "../unit/board_test_support.h"
 #include "movegen/perft.h"
-#include "movegen/sorter.h"
 
 namespace {
 
@@ -41,14 +40,8 @@ const DeepPerftCase DEEP_PERFT_CASES[] = {
 
 void PrintTo(const DeepPerftCase& c, std::ostream* out) { *out << c.name; }
 
-class DeepPerftTest : public BoardTablesTest,
-                      public testing::WithParamInterface<std::tuple<DeepPerftCase, PerftMode>> {
-protected:
-    static void SetUpTestSuite() {
-        BoardTablesTest::SetUpTestSuite();
-        initSorterPhases();
-    }
-};
+class DeepPerftTest : public EngineTablesTest,
+                      public testing::WithParamInterface<std::tuple<DeepPerftCase, PerftMode>> {};
 
 TEST_P(DeepPerftTest, MatchesPublishedCounts) {
     const auto& [perftCase, mode] = GetParam();

@@ -1,23 +1,14 @@
 #include "board_test_support.h"
 
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
 
-// "a1 c3 h8" -> the set of those squares.
-Bitboard squareSet(const std::string& names) {
-    std::istringstream in(names);
-    Bitboard set = 0;
-    for (std::string name; in >> name;) set |= SQUARE_BIT[squareAt(name)];
-    return set;
-}
-
-class Attacks : public BoardTablesTest {};
-class Legality : public BoardTablesTest {};
-class GivesCheck : public BoardTablesTest {};
-class Draw : public BoardTablesTest {};
+class Attacks : public EngineTablesTest {};
+class Legality : public EngineTablesTest {};
+class GivesCheck : public EngineTablesTest {};
+class Draw : public EngineTablesTest {};
 
 // --------------------------------------------------------------- attacks
 

@@ -4,21 +4,12 @@
 
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "board_test_support.h"
+
 namespace {
-
-Square squareFromName(const std::string& name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
-
-// "a1 c3 h8" -> the set of those squares.
-Bitboard squareSet(const std::string& names) {
-    std::istringstream in(names);
-    Bitboard set = 0;
-    for (std::string name; in >> name;) set |= 1ULL << squareFromName(name);
-    return set;
-}
 
 // Reference slider attacks: walk each (file, rank) direction up to the edge or
 // the first occupied square.
@@ -46,13 +37,7 @@ Bitboard walkedBishopAttacks(Square s, Bitboard occupied) {
     return walkedAttacks(s, occupied, {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}});
 }
 
-class BitboardTables : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        initDirections();
-        initBitboards();
-    }
-};
+class BitboardTables : public EngineTablesTest {};
 
 class BitboardDirectionTest : public BitboardTables {};
 class BitboardStepTest : public BitboardTables {};
@@ -77,12 +62,12 @@ TEST_F(BitboardDirectionTest, DirectionIndexOfNamedPairs) {
         {"h1", "a2", 8}, {"a2", "h1", 8}, {"h4", "a5", 8}, {"a5", "h4", 8}, {"h2", "a2", 1},
     };
     for (const Case& c : cases) {
-        const Square from = squareFromName(c.from);
-        const Square to = squareFromName(c.to);
+        const Square from = squareAt(c.from);
+        const Square to = squareAt(c.to);
         EXPECT_EQ(int{DIRECTION_INDEX[from][to]}, c.direction) << c.from << "-" << c.to;
         EXPECT_EQ(int{LINE_CLASS[from][to]}, c.direction >> 1) << c.from << "-" << c.to;
     }
-    EXPECT_EQ(int{LINE_CLASS[squareFromName("a1")][squareFromName("h8")]}, 2);
+    EXPECT_EQ(int{LINE_CLASS[squareAt("a1")][squareAt("h8")]}, 2);
 }
 
 TEST_F(BitboardDirectionTest, DirectionIndexAgreesWithRays) {
@@ -100,12 +85,12 @@ TEST_F(BitboardDirectionTest, DirectionIndexAgreesWithRays) {
 }
 
 TEST_F(BitboardDirectionTest, RaysStopAtTheEdge) {
-    EXPECT_EQ(RAY_MASK[squareFromName("a1")][0], squareSet("b1 c1 d1 e1 f1 g1 h1"));
-    EXPECT_EQ(RAY_MASK[squareFromName("a1")][1], 0u);
-    EXPECT_EQ(RAY_MASK[squareFromName("h3")][4], squareSet(""));
-    EXPECT_EQ(RAY_MASK[squareFromName("h3")][6], squareSet("g4 f5 e6 d7 c8"));
-    EXPECT_EQ(RAY_MASK[squareFromName("c6")][7], squareSet("d5 e4 f3 g2 h1"));
-    EXPECT_EQ(RAY_MASK[squareFromName("d2")][3], squareSet("d1"));
+    EXPECT_EQ(RAY_MASK[squareAt("a1")][0], squareSet("b1 c1 d1 e1 f1 g1 h1"));
+    EXPECT_EQ(RAY_MASK[squareAt("a1")][1], 0u);
+    EXPECT_EQ(RAY_MASK[squareAt("h3")][4], squareSet(""));
+    EXPECT_EQ(RAY_MASK[squareAt("h3")][6], squareSet("g4 f5 e6 d7 c8"));
+    EXPECT_EQ(RAY_MASK[squareAt("c6")][7], squareSet("d5 e4 f3 g2 h1"));
+    EXPECT_EQ(RAY_MASK[squareAt("d2")][3], squareSet("d1"));
 }
 
 TEST_F(BitboardDirectionTest, BetweenMaskOfNamedPairs) {
@@ -120,8 +105,8 @@ TEST_F(BitboardDirectionTest, BetweenMaskOfNamedPairs) {
         {"h4", "a5", ""},
     };
     for (const Case& c : cases) {
-        const Square a = squareFromName(c.a);
-        const Square b = squareFromName(c.b);
+        const Square a = squareAt(c.a);
+        const Square b = squareAt(c.b);
         EXPECT_EQ(BETWEEN_MASK[a][b], squareSet(c.between)) << c.a << "-" << c.b;
         EXPECT_EQ(BETWEEN_MASK[b][a], squareSet(c.between)) << c.b << "-" << c.a;
     }
@@ -140,11 +125,11 @@ TEST_F(BitboardDirectionTest, BetweenMaskIsWhereTheTwoRaysMeet) {
 
 // A piece pinned to the king lies on the same line as any attacker on that line.
 TEST_F(BitboardDirectionTest, LineClassTellsWhetherTwoSquaresShareALineThroughTheKing) {
-    const Square king = squareFromName("d4");
-    EXPECT_EQ(LINE_CLASS[squareFromName("f6")][king], LINE_CLASS[squareFromName("a1")][king]);
-    EXPECT_EQ(LINE_CLASS[squareFromName("d8")][king], LINE_CLASS[squareFromName("d1")][king]);
-    EXPECT_NE(LINE_CLASS[squareFromName("f6")][king], LINE_CLASS[squareFromName("a7")][king]);
-    EXPECT_NE(LINE_CLASS[squareFromName("a4")][king], LINE_CLASS[squareFromName("d1")][king]);
+    const Square king = squareAt("d4");
+    EXPECT_EQ(LINE_CLASS[squareAt("f6")][king], LINE_CLASS[squareAt("a1")][king]);
+    EXPECT_EQ(LINE_CLASS[squareAt("d8")][king], LINE_CLASS[squareAt("d1")][king]);
+    EXPECT_NE(LINE_CLASS[squareAt("f6")][king], LINE_CLASS[squareAt("a7")][king]);
+    EXPECT_NE(LINE_CLASS[squareAt("a4")][king], LINE_CLASS[squareAt("d1")][king]);
 }
 
 // ---------------------------------------------------------------- step attacks
@@ -176,7 +161,7 @@ TEST_F(BitboardStepTest, NamedPatterns) {
         {WHITE_ROOK, "e4", "e3 e5 d4 f4"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(STEP_ATTACKS[c.piece][squareFromName(c.square)], squareSet(c.attacks))
+        EXPECT_EQ(STEP_ATTACKS[c.piece][squareAt(c.square)], squareSet(c.attacks))
             << "piece " << c.piece << " on " << c.square;
 }
 
@@ -203,15 +188,15 @@ TEST_F(BitboardStepTest, BothColoursShareThePieceRows) {
 // ---------------------------------------------------------------- pawn masks
 
 TEST_F(BitboardPawnMaskTest, NamedMasks) {
-    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareFromName("e4")],
+    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("e4")],
               squareSet("d5 e5 f5 d6 e6 f6 d7 e7 f7 d8 e8 f8"));
-    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareFromName("h7")], squareSet("g8 h8"));
-    EXPECT_EQ(PASSED_PAWN_MASK[BLACK][squareFromName("a3")], squareSet("a2 b2 a1 b1"));
-    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareFromName("c8")], 0u);
-    EXPECT_EQ(PASSED_PAWN_MASK[BLACK][squareFromName("c1")], 0u);
-    EXPECT_EQ(PAWN_ATTACK_SPAN[BLACK][squareFromName("a5")], squareSet("b4 b3 b2 b1"));
-    EXPECT_EQ(PAWN_ATTACK_SPAN[WHITE][squareFromName("e6")], squareSet("d7 f7 d8 f8"));
-    EXPECT_EQ(PAWN_ATTACK_SPAN[WHITE][squareFromName("h8")], 0u);
+    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("h7")], squareSet("g8 h8"));
+    EXPECT_EQ(PASSED_PAWN_MASK[BLACK][squareAt("a3")], squareSet("a2 b2 a1 b1"));
+    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("c8")], 0u);
+    EXPECT_EQ(PASSED_PAWN_MASK[BLACK][squareAt("c1")], 0u);
+    EXPECT_EQ(PAWN_ATTACK_SPAN[BLACK][squareAt("a5")], squareSet("b4 b3 b2 b1"));
+    EXPECT_EQ(PAWN_ATTACK_SPAN[WHITE][squareAt("e6")], squareSet("d7 f7 d8 f8"));
+    EXPECT_EQ(PAWN_ATTACK_SPAN[WHITE][squareAt("h8")], 0u);
 }
 
 TEST_F(BitboardPawnMaskTest, AttackSpanIsThePassedMaskWithoutTheOwnFile) {
@@ -223,13 +208,13 @@ TEST_F(BitboardPawnMaskTest, AttackSpanIsThePassedMaskWithoutTheOwnFile) {
 // ---------------------------------------------------------------- sliders
 
 TEST_F(BitboardSliderTest, NamedPositions) {
-    EXPECT_EQ(rookAttacks(squareFromName("a1"), squareSet("a4 d1")), squareSet("a2 a3 a4 b1 c1 d1"));
+    EXPECT_EQ(rookAttacks(squareAt("a1"), squareSet("a4 d1")), squareSet("a2 a3 a4 b1 c1 d1"));
     // Pieces behind the first blocker and on the rook's own square change nothing.
-    EXPECT_EQ(rookAttacks(squareFromName("a1"), squareSet("a1 a4 a5 d1 e1 h8")),
+    EXPECT_EQ(rookAttacks(squareAt("a1"), squareSet("a1 a4 a5 d1 e1 h8")),
               squareSet("a2 a3 a4 b1 c1 d1"));
-    EXPECT_EQ(bishopAttacks(squareFromName("d4"), squareSet("f6 b2 a7")),
+    EXPECT_EQ(bishopAttacks(squareAt("d4"), squareSet("f6 b2 a7")),
               squareSet("e5 f6 c3 b2 c5 b6 a7 e3 f2 g1"));
-    EXPECT_EQ(queenAttacks(squareFromName("h8"), squareSet("h7 g7 g8")), squareSet("h7 g7 g8"));
+    EXPECT_EQ(queenAttacks(squareAt("h8"), squareSet("h7 g7 g8")), squareSet("h7 g7 g8"));
 }
 
 TEST_F(BitboardSliderTest, EveryMaskSubsetOnEverySquareMatchesTheRayWalk) {
@@ -261,9 +246,9 @@ TEST_F(BitboardSliderTest, RandomBoardsMatchTheRayWalk) {
 }
 
 TEST_F(BitboardSliderTest, EmptyBoardAttacks) {
-    EXPECT_EQ(ROOK_EMPTY_ATTACKS[squareFromName("a1")],
+    EXPECT_EQ(ROOK_EMPTY_ATTACKS[squareAt("a1")],
               squareSet("a2 a3 a4 a5 a6 a7 a8 b1 c1 d1 e1 f1 g1 h1"));
-    EXPECT_EQ(BISHOP_EMPTY_ATTACKS[squareFromName("c1")], squareSet("b2 a3 d2 e3 f4 g5 h6"));
+    EXPECT_EQ(BISHOP_EMPTY_ATTACKS[squareAt("c1")], squareSet("b2 a3 d2 e3 f4 g5 h6"));
     for (Square s = 0; s < 64; ++s) {
         EXPECT_EQ(countBits(ROOK_EMPTY_ATTACKS[s]), 14);
         EXPECT_EQ(QUEEN_EMPTY_ATTACKS[s], ROOK_EMPTY_ATTACKS[s] | BISHOP_EMPTY_ATTACKS[s]);
@@ -274,12 +259,12 @@ TEST_F(BitboardSliderTest, EmptyBoardAttacks) {
 // ---------------------------------------------------------------- magic layout
 
 TEST_F(BitboardMagicLayoutTest, MasksLeaveOutTheEdgeSquares) {
-    EXPECT_EQ(ROOK_MASK[squareFromName("a1")], squareSet("a2 a3 a4 a5 a6 a7 b1 c1 d1 e1 f1 g1"));
-    EXPECT_EQ(ROOK_MASK[squareFromName("e4")], squareSet("e2 e3 e5 e6 e7 b4 c4 d4 f4 g4"));
-    EXPECT_EQ(ROOK_MASK[squareFromName("h5")], squareSet("h2 h3 h4 h6 h7 b5 c5 d5 e5 f5 g5"));
-    EXPECT_EQ(BISHOP_MASK[squareFromName("a1")], squareSet("b2 c3 d4 e5 f6 g7"));
-    EXPECT_EQ(BISHOP_MASK[squareFromName("d4")], squareSet("c3 b2 e5 f6 g7 c5 b6 e3 f2"));
-    EXPECT_EQ(BISHOP_MASK[squareFromName("b8")], squareSet("c7 d6 e5 f4 g3"));
+    EXPECT_EQ(ROOK_MASK[squareAt("a1")], squareSet("a2 a3 a4 a5 a6 a7 b1 c1 d1 e1 f1 g1"));
+    EXPECT_EQ(ROOK_MASK[squareAt("e4")], squareSet("e2 e3 e5 e6 e7 b4 c4 d4 f4 g4"));
+    EXPECT_EQ(ROOK_MASK[squareAt("h5")], squareSet("h2 h3 h4 h6 h7 b5 c5 d5 e5 f5 g5"));
+    EXPECT_EQ(BISHOP_MASK[squareAt("a1")], squareSet("b2 c3 d4 e5 f6 g7"));
+    EXPECT_EQ(BISHOP_MASK[squareAt("d4")], squareSet("c3 b2 e5 f6 g7 c5 b6 e3 f2"));
+    EXPECT_EQ(BISHOP_MASK[squareAt("b8")], squareSet("c7 d6 e5 f4 g3"));
 }
 
 TEST_F(BitboardMagicLayoutTest, IndexBitsPerSquare) {
@@ -342,7 +327,7 @@ TEST(BitboardPrimitiveTest, CountBits) {
 
 TEST(BitboardConstantMaskTest, ShadeOfASquare) {
     const auto shade = [](const char* name) {
-        const Square s = squareFromName(name);
+        const Square s = squareAt(name);
         return SQUARE_SHADE_MASK[(s + (s >> 3)) & 1];
     };
     EXPECT_EQ(shade("a1"), SQUARE_SHADE_MASK[0]);

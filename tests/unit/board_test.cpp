@@ -9,9 +9,9 @@
 
 namespace {
 
-class BoardTest : public BoardTablesTest {};
-class BoardFlipTest : public BoardTablesTest {};
-class BoardZobristTest : public BoardTablesTest {};
+class BoardTest : public EngineTablesTest {};
+class BoardFlipTest : public EngineTablesTest {};
+class BoardZobristTest : public EngineTablesTest {};
 
 // Pieces placed one by one, in the reader's order, give the reader's board.
 TEST_F(BoardTest, PutPieceAndFinishSetUpMatchTheFenReader) {
@@ -151,7 +151,8 @@ TEST_F(BoardZobristTest, KeysAreFrozen) {
 TEST_F(BoardZobristTest, KeysDoNotDependOnEarlierDraws) {
     const Key first = boardFromFen(START_FEN).positionKey;
     for (int i = 0; i < 1000; ++i) drawRandom32();
-    initBoardTables();
+    seedStartupRandom();
+    initZobristKeys();
     EXPECT_EQ(boardFromFen(START_FEN).positionKey, first);
 }
 

@@ -1,32 +1,26 @@
-// Shared set-up for tests that use a Board: the tables a board needs, built in
-// start-up order, and short ways to name squares and moves.
+// Shared helpers for tests that use a Board (whose fixtures build on
+// EngineTablesTest): short ways to name squares, square sets and moves.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
 #include <string_view>
 
 #include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
-#include "frontend/random.h"
+#include "engine_test_support.h"
 
-// The fixed seed comes first, so the Zobrist keys are the same however often
-// (and after whatever other draws) this runs.
-inline void initBoardTables() {
-    seedStartupRandom();
-    initDirections();
-    initBitboards();
-    initZobristKeys();
-    initPieceSquareTables();
+constexpr Square squareAt(std::string_view name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
+
+// "a1 c3 h8" -> the set of those squares.
+inline Bitboard squareSet(std::string_view names) {
+    std::istringstream in{std::string(names)};
+    Bitboard set = 0;
+    for (std::string name; in >> name;) set |= Bitboard{1} << squareAt(name);
+    return set;
 }
-
-class BoardTablesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { initBoardTables(); }
-};
-
-inline Square squareAt(std::string_view name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
 
 // "e2e4"; promotion "e7e8q"; en passant "e5d6ep"; castling "e1h1castle" (the
 // king takes its own rook).

@@ -6,32 +6,11 @@
 #include <utility>
 
 #include "board_test_support.h"
-#include "eval/kpk.h"
-#include "eval/material.h"
+#include "eval_test_support.h"
 
 namespace {
 
-class EndgameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        initBoardTables();
-        buildKpkBitbase();
-        initEndgameSignatures();
-        allocateEvalCaches(1);
-    }
-};
-
-// The white-strong and the black-strong object of one rule.
-template <typename Result>
-struct RulePair {
-    const EndgameRule<Result>* forStrong[2];
-};
-
-template <typename Rule>
-auto bothSides(const Rule (&rules)[2]) {
-    return RulePair<decltype(rules[0].apply(std::declval<const Board&>()))>{
-        {&rules[WHITE], &rules[BLACK]}};
-}
+class EndgameTest : public EngineTablesTest {};
 
 struct EvaluatorCase {
     const char* name;
@@ -61,36 +40,36 @@ void expectBothColours(const char* fen, const RulePair<Result>& rule, Result exp
 TEST_F(EndgameTest, EvaluatorsGiveTheirValueFromTheSideToMove) {
     const EvaluatorCase cases[] = {
         // 100 edge + 2517 queen + 60 proximity + 15000 known win.
-        {"queen mates", "7k/8/8/8/3KQ3/8/8/8 w - -", bothSides(evalMatingMaterial), 17677},
+        {"queen mates", "7k/8/8/8/3KQ3/8/8/8 w - -", bothSides<MatingMaterialEvaluator>(), 17677},
         {"queen mates, weaker side to move", "7k/8/8/8/3KQ3/8/8/8 b - -",
-         bothSides(evalMatingMaterial), -17677},
+         bothSides<MatingMaterialEvaluator>(), -17677},
         {"pawn e4 drawn with white to move", "8/4k3/8/4K3/4P3/8/8/8 w - -",
-         bothSides(evalPawnVsKing), 0},
-        {"pawn e4 won with black to move", "8/4k3/8/4K3/4P3/8/8/8 b - -", bothSides(evalPawnVsKing),
-         -15260},
-        {"pawn e5 won, white to move", "4k3/8/4K3/4P3/8/8/8/8 w - -", bothSides(evalPawnVsKing),
-         15261},
-        {"pawn e5 won, black to move", "4k3/8/4K3/4P3/8/8/8/8 b - -", bothSides(evalPawnVsKing),
-         -15261},
+         bothSides<PawnVsKingEvaluator>(), 0},
+        {"pawn e4 won with black to move", "8/4k3/8/4K3/4P3/8/8/8 b - -",
+         bothSides<PawnVsKingEvaluator>(), -15260},
+        {"pawn e5 won, white to move", "4k3/8/4K3/4P3/8/8/8/8 w - -",
+         bothSides<PawnVsKingEvaluator>(), 15261},
+        {"pawn e5 won, black to move", "4k3/8/4K3/4P3/8/8/8/8 b - -",
+         bothSides<PawnVsKingEvaluator>(), -15261},
         {"rook pawn with the king in the corner", "k7/8/8/8/PK6/8/8/8 w - -",
-         bothSides(evalPawnVsKing), 0},
+         bothSides<PawnVsKingEvaluator>(), 0},
         {"rook pawn with the king in the corner, black to move", "k7/8/8/8/PK6/8/8/8 b - -",
-         bothSides(evalPawnVsKing), 0},
+         bothSides<PawnVsKingEvaluator>(), 0},
         {"h-pawn with the king in the corner", "7k/8/8/8/6KP/8/8/8 b - -",
-         bothSides(evalPawnVsKing), 0},
+         bothSides<PawnVsKingEvaluator>(), 0},
         // 1280 less the king's two steps to the pawn.
         {"rook with the king in front of the pawn", "7k/8/8/8/3p4/8/3K4/R7 w - -",
-         bothSides(evalRookVsPawn), 1278},
+         bothSides<RookVsPawnEvaluator>(), 1278},
         {"rook with the king in front, black to move", "7k/8/8/8/3p4/8/3K4/R7 b - -",
-         bothSides(evalRookVsPawn), -1278},
+         bothSides<RookVsPawnEvaluator>(), -1278},
         // Dark bishop: a1 is the mating corner (200) and the kings are two apart (100).
         {"bishop and knight, right corner", "8/8/8/8/8/1K6/8/k1BN4 w - -",
-         bothSides(evalBishopKnightMate), 15300},
+         bothSides<BishopKnightMateEvaluator>(), 15300},
         // Light bishop: h1 is its mating corner, a1 the wrong one (130).
         {"light bishop and knight, its corner", "8/8/8/8/8/5K2/8/3BN2k w - -",
-         bothSides(evalBishopKnightMate), 15300},
+         bothSides<BishopKnightMateEvaluator>(), 15300},
         {"light bishop and knight, wrong corner", "8/8/8/8/8/1K6/8/k2BN3 w - -",
-         bothSides(evalBishopKnightMate), 15230},
+         bothSides<BishopKnightMateEvaluator>(), 15230},
     };
     for (const EvaluatorCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,30 +80,30 @@ TEST_F(EndgameTest, EvaluatorsGiveTheirValueFromTheSideToMove) {
 TEST_F(EndgameTest, ScalersRecogniseTheirShapes) {
     const ScalerCase cases[] = {
         // a8 is light, the bishop on e3 dark.
-        {"a-pawn with the wrong bishop", "k7/8/8/P7/8/4B3/2K5/8 w - -", bothSides(scaleBishopPawns),
-         0},
-        {"a-pawn with the right bishop", "k7/8/8/P7/8/3B4/2K5/8 w - -", bothSides(scaleBishopPawns),
-         SCALE_UNSET},
+        {"a-pawn with the wrong bishop", "k7/8/8/P7/8/4B3/2K5/8 w - -",
+         bothSides<BishopPawnsScaler>(), 0},
+        {"a-pawn with the right bishop", "k7/8/8/P7/8/3B4/2K5/8 w - -",
+         bothSides<BishopPawnsScaler>(), SCALE_UNSET},
         {"wrong bishop, king not yet in front", "8/8/8/P7/1k6/4B3/2K5/8 w - -",
-         bothSides(scaleBishopPawns), SCALE_UNSET},
+         bothSides<BishopPawnsScaler>(), SCALE_UNSET},
         // Pawn on the sixth, king on the queening square, rook checking from the first rank.
         {"rook pawn on the sixth, defender to move", "4k3/1R6/4P3/2K5/8/8/8/r7 b - -",
-         bothSides(scaleRookPawnVsRook), 0},
+         bothSides<RookPawnVsRookScaler>(), 0},
         {"rook pawn on the seventh, defender to move", "4k3/4P3/8/2K5/8/8/1R6/r7 b - -",
-         bothSides(scaleRookPawnVsRook), 0},
+         bothSides<RookPawnVsRookScaler>(), 0},
         // The pawn on its fifth rank: opposite bishops hold.
         {"opposite bishops, pawn on the fifth", "8/1b5k/8/3P4/8/2K5/3B4/8 w - -",
-         bothSides(scaleBishopPawnVsBishop), 0},
+         bothSides<BishopPawnVsBishopScaler>(), 0},
         {"same-coloured bishops, pawn on the fifth", "8/2b4k/8/3P4/8/2K5/3B4/8 w - -",
-         bothSides(scaleBishopPawnVsBishop), SCALE_UNSET},
+         bothSides<BishopPawnVsBishopScaler>(), SCALE_UNSET},
         {"king blockades the pawn", "7n/3k4/8/3P4/8/2K5/3B4/8 w - -",
-         bothSides(scaleBishopPawnVsKnight), 0},
+         bothSides<BishopPawnVsKnightScaler>(), 0},
         {"knight pawn on a7, king in the corner", "k7/P7/8/8/8/8/8/4K1N1 w - -",
-         bothSides(scaleKnightPawnVsKing), 0},
+         bothSides<KnightPawnVsKingScaler>(), 0},
         {"rook pawns, king in front of them", "8/8/k7/8/P7/P7/8/4K3 w - -",
-         bothSides(scalePawnsVsKing), 0},
+         bothSides<PawnsVsKingScaler>(), 0},
         {"rook pawns, king behind the front pawn", "8/8/8/P7/k7/P7/8/4K3 w - -",
-         bothSides(scalePawnsVsKing), SCALE_UNSET},
+         bothSides<PawnsVsKingScaler>(), SCALE_UNSET},
     };
     for (const ScalerCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,14 +126,14 @@ TEST_F(EndgameTest, PawnOutsideTheBitbaseRanksIsNeverWon) {
         SCOPED_TRACE(pawnSquare);
         const Board whitePawn =
             handBuiltBoard({{WHITE_KING, "e4"}, {WHITE_PAWN, pawnSquare}, {BLACK_KING, "c5"}});
-        EXPECT_EQ(evalPawnVsKing[WHITE].apply(whitePawn), 0);
+        EXPECT_EQ(endgameRule<PawnVsKingEvaluator>[WHITE].apply(whitePawn), 0);
     }
     // Black's rook pawn on its last rank and a pawn on its first rank.
     for (const char* pawnSquare : {"a1", "h8"}) {
         SCOPED_TRACE(pawnSquare);
         const Board blackPawn = handBuiltBoard(
             {{WHITE_KING, "e4"}, {BLACK_PAWN, pawnSquare}, {BLACK_KING, "c5"}, {WHITE_PAWN, "h4"}});
-        EXPECT_EQ(scalePawnVsPawn[BLACK].apply(blackPawn), SCALE_DRAW);
+        EXPECT_EQ(endgameRule<PawnVsPawnScaler>[BLACK].apply(blackPawn), SCALE_DRAW);
     }
 }
 
@@ -162,15 +141,15 @@ TEST_F(EndgameTest, PawnVsPawnTrustsOnlyAWinningPawn) {
     // With black to move white's e4 pawn wins by the opposition; black's h7
     // pawn could never win against the white king.
     const Board board = boardFromFen("8/4k2p/8/4K3/4P3/8/8/8 b - -");
-    EXPECT_EQ(scalePawnVsPawn[WHITE].apply(board), SCALE_UNSET);
-    EXPECT_EQ(scalePawnVsPawn[BLACK].apply(board), SCALE_DRAW);
+    EXPECT_EQ(endgameRule<PawnVsPawnScaler>[WHITE].apply(board), SCALE_UNSET);
+    EXPECT_EQ(endgameRule<PawnVsPawnScaler>[BLACK].apply(board), SCALE_DRAW);
 }
 
 TEST_F(EndgameTest, EveryRuleKnowsItsSides) {
-    EXPECT_EQ(evalPawnVsKing[WHITE].strongSide, WHITE);
-    EXPECT_EQ(evalPawnVsKing[WHITE].weakSide, BLACK);
-    EXPECT_EQ(scaleRookPawnVsRook[BLACK].strongSide, BLACK);
-    EXPECT_EQ(scaleRookPawnVsRook[BLACK].weakSide, WHITE);
+    EXPECT_EQ(endgameRule<PawnVsKingEvaluator>[WHITE].strongSide, WHITE);
+    EXPECT_EQ(endgameRule<PawnVsKingEvaluator>[WHITE].weakSide, BLACK);
+    EXPECT_EQ(endgameRule<RookPawnVsRookScaler>[BLACK].strongSide, BLACK);
+    EXPECT_EQ(endgameRule<RookPawnVsRookScaler>[BLACK].weakSide, WHITE);
     EXPECT_EQ(evalMinorsDraw.apply(boardFromFen("k7/8/8/8/8/8/8/1NB1K3 w - -")), 0);
 }
 

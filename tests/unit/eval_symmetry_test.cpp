@@ -3,10 +3,7 @@
 // per-colour mask shows up here as an asymmetry.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,9 +11,9 @@
 #include "board/notation.h"
 #include "board_test_support.h"
 #include "eval/evaluate.h"
-#include "eval/kpk.h"
 #include "eval/material.h"
 #include "eval/weights.h"
+#include "eval_test_support.h"
 #include "movegen/movegen.h"
 
 namespace {
@@ -46,31 +43,15 @@ Move mirrorMove(Move move) {
     return move == NO_MOVE ? NO_MOVE : makeMove(mirrorSquare(moveFrom(move)), mirrorSquare(moveTo(move)));
 }
 
-class EvalSymmetryTest : public ::testing::Test {
+class EvalSymmetryTest : public EvalTest {
 protected:
-    static void SetUpTestSuite() {
-        initBoardTables();
-        initEndgameSignatures();
-        allocateEvalCaches(1);
-        buildKpkBitbase();
-    }
-
     // The option weights with the king-danger curve built, and the same
     // king-safety weight for both kings (the options weigh the engine's own
     // king and the opponent's differently, which no mirror image can match).
     void SetUp() override {
-        allocateEvalCaches(1);
-        savedWeights = evalWeights;
-        std::copy(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), savedCurve.begin());
-        savedChess960 = chess960Mode;
+        EvalTest::SetUp();
         applyEvalOptions(WHITE);
         evalWeights.kingSafetyWeight[BLACK] = evalWeights.kingSafetyWeight[WHITE];
-    }
-
-    void TearDown() override {
-        evalWeights = savedWeights;
-        std::copy(savedCurve.begin(), savedCurve.end(), KING_DANGER_CURVE);
-        chess960Mode = savedChess960;
     }
 
     // Compares the position (set up afresh, like its image) with its flipped
@@ -114,9 +95,6 @@ protected:
         }
     }
 
-    EvalWeights savedWeights;
-    std::array<int, KING_DANGER_UNITS> savedCurve{};
-    bool savedChess960 = false;
     std::vector<std::string> mismatches;
     int positionsChecked = 0;
     int withKingDanger = 0;

@@ -10,9 +10,9 @@
 #include "board/notation.h"
 #include "board_test_support.h"
 #include "eval/eval_internal.h"
-#include "eval/kpk.h"
 #include "eval/material.h"
 #include "eval/weights.h"
+#include "eval_test_support.h"
 
 namespace {
 
@@ -25,29 +25,13 @@ struct Evaluation {
 
 // Every test starts from the weights the engine has before its first search
 // (curve all zero, no space term) and leaves the weights as it found them.
-class EvaluateTest : public ::testing::Test {
+class EvaluateTest : public EvalTest {
 protected:
-    static void SetUpTestSuite() {
-        initBoardTables();
-        initEndgameSignatures();
-        allocateEvalCaches(1);
-        buildKpkBitbase();
-    }
-
     void SetUp() override {
-        allocateEvalCaches(1);
-        savedWeights = evalWeights;
-        std::copy(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), savedCurve.begin());
-        savedChess960 = chess960Mode;
+        EvalTest::SetUp();
         evalWeights = EvalWeights{};
         std::fill(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), 0);
         chess960Mode = false;
-    }
-
-    void TearDown() override {
-        evalWeights = savedWeights;
-        std::copy(savedCurve.begin(), savedCurve.end(), KING_DANGER_CURVE);
-        chess960Mode = savedChess960;
     }
 
     static Evaluation evaluateFen(const char* fen) {
@@ -68,10 +52,6 @@ protected:
         step(board, context);
         return {context.mgTotal, context.egTotal};
     }
-
-    EvalWeights savedWeights;
-    std::array<int, KING_DANGER_UNITS> savedCurve{};
-    bool savedChess960 = false;
 };
 
 constexpr ScaleFactor NORMAL_SCALES[2] = {SCALE_NORMAL, SCALE_NORMAL};

@@ -23,10 +23,10 @@ FenOutcome setFenCapturingOutput(Board& board, std::string_view fen) {
     return {accepted, ::testing::internal::GetCapturedStdout()};
 }
 
-class FenTest : public BoardTablesTest {};
-class FenErrorTest : public BoardTablesTest {};
-class FenRefusalTest : public BoardTablesTest {};
-class FenFuzzTest : public BoardTablesTest {};
+class FenTest : public EngineTablesTest {};
+class FenErrorTest : public EngineTablesTest {};
+class FenRefusalTest : public EngineTablesTest {};
+class FenFuzzTest : public EngineTablesTest {};
 
 // ------------------------------------------------------------------ reading
 

@@ -1,22 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "board/bitboard.h"
+#include "board_test_support.h"
 #include "eval/kpk.h"
 
 namespace {
 
-Square squareAt(const char* name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
-
 bool kingsTouch(Square a, Square b) { return chebyshevDistance(a, b) <= 1; }
 
-class Kpk : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        initDirections();
-        initBitboards();
-        buildKpkBitbase();
-    }
-};
+class Kpk : public EngineTablesTest {};
 
 TEST_F(Kpk, KnownPositions) {
     struct Case {

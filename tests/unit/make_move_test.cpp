@@ -118,8 +118,8 @@ void playLine(Board& board, const std::string& line) {
     }
 }
 
-class MakeMoveTest : public BoardTablesTest {};
-class MakeMoveWalkTest : public BoardTablesTest {};
+class MakeMoveTest : public EngineTablesTest {};
+class MakeMoveWalkTest : public EngineTablesTest {};
 
 // ------------------------------------------------------------ random walks
 
@@ -350,10 +350,7 @@ TEST_F(MakeMoveTest, CheckersAfterDirectAndDiscoveredChecks) {
         Board board = boardFromFen(c.fen);
         RestoreInfo info;
         board.doMove(testMove(c.move), info);
-        Bitboard expected = 0;
-        std::istringstream names(c.checkers);
-        for (std::string name; names >> name;) expected |= SQUARE_BIT[squareAt(name)];
-        EXPECT_EQ(board.checkingPieces, expected) << c.fen << " " << c.move;
+        EXPECT_EQ(board.checkingPieces, squareSet(c.checkers)) << c.fen << " " << c.move;
     }
 }
 

@@ -3,20 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "board_test_support.h"
-#include "eval/kpk.h"
+#include "eval_test_support.h"
 #include "eval/pawns.h"
 
 namespace {
 
-class MaterialTest : public ::testing::Test {
+class MaterialTest : public EngineTablesTest {
 protected:
-    static void SetUpTestSuite() {
-        initBoardTables();
-        buildKpkBitbase();
-        initEndgameSignatures();
-        allocateEvalCaches(1);
-    }
-
     // Every test starts from one fresh, empty cache for thread 0.
     void SetUp() override {
         freeEvalCaches();
@@ -81,71 +74,58 @@ TEST_F(MaterialTest, BareKingsAreAnsweredByTheZeroedRecord) {
 
 struct EvaluatorChoice {
     const char* fen;  // white is the stronger side
-    const EndgameEvaluator* forWhite;
-    const EndgameEvaluator* forBlack;
+    RulePair<Value> evaluator;  // of the position and, for black, of its mirror image
 };
 
 TEST_F(MaterialTest, MaterialChoosesItsEvaluator) {
     const EvaluatorChoice cases[] = {
-        {"4k3/8/8/8/4P3/8/8/4K3 w - -", &evalPawnVsKing[WHITE], &evalPawnVsKing[BLACK]},
-        {"4k3/8/8/8/8/8/8/2B1KN2 w - -", &evalBishopKnightMate[WHITE],
-         &evalBishopKnightMate[BLACK]},
-        {"4k3/8/8/3p4/8/8/8/R3K3 w - -", &evalRookVsPawn[WHITE], &evalRookVsPawn[BLACK]},
-        {"4kb2/8/8/8/8/8/8/R3K3 w - -", &evalRookVsBishop[WHITE], &evalRookVsBishop[BLACK]},
-        {"4kn2/8/8/8/8/8/8/R3K3 w - -", &evalRookVsKnight[WHITE], &evalRookVsKnight[BLACK]},
-        {"4kr2/8/8/8/8/8/8/Q3K3 w - -", &evalQueenVsRook[WHITE], &evalQueenVsRook[BLACK]},
-        {"4kn2/8/8/8/8/8/8/2B1KB2 w - -", &evalBishopPairVsKnight[WHITE],
-         &evalBishopPairVsKnight[BLACK]},
+        {"4k3/8/8/8/4P3/8/8/4K3 w - -", bothSides<PawnVsKingEvaluator>()},
+        {"4k3/8/8/8/8/8/8/2B1KN2 w - -", bothSides<BishopKnightMateEvaluator>()},
+        {"4k3/8/8/3p4/8/8/8/R3K3 w - -", bothSides<RookVsPawnEvaluator>()},
+        {"4kb2/8/8/8/8/8/8/R3K3 w - -", bothSides<RookVsBishopEvaluator>()},
+        {"4kn2/8/8/8/8/8/8/R3K3 w - -", bothSides<RookVsKnightEvaluator>()},
+        {"4kr2/8/8/8/8/8/8/Q3K3 w - -", bothSides<QueenVsRookEvaluator>()},
+        {"4kn2/8/8/8/8/8/8/2B1KB2 w - -", bothSides<BishopPairVsKnightEvaluator>()},
         // Bare king against mating material, pawns allowed on the stronger side.
-        {"4k3/8/8/8/8/8/8/Q3K3 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
-        {"4k3/8/8/8/8/8/8/2B1KB2 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
-        {"4k3/8/8/8/8/8/P7/1N2K1N1 w - -", &evalMatingMaterial[WHITE], &evalMatingMaterial[BLACK]},
+        {"4k3/8/8/8/8/8/8/Q3K3 w - -", bothSides<MatingMaterialEvaluator>()},
+        {"4k3/8/8/8/8/8/8/2B1KB2 w - -", bothSides<MatingMaterialEvaluator>()},
+        {"4k3/8/8/8/8/8/P7/1N2K1N1 w - -", bothSides<MatingMaterialEvaluator>()},
         // A lone rook (1272) falls short of mating material (1280).
-        {"4k3/8/8/8/8/8/8/R3K3 w - -", nullptr, nullptr},
+        {"4k3/8/8/8/8/8/8/R3K3 w - -", {{nullptr, nullptr}}},
         // No pawns or major pieces and at most two minors a side.
-        {"4kb2/8/8/8/8/8/8/1N2K3 w - -", &evalMinorsDraw, &evalMinorsDraw},
-        {"2b1kn2/8/8/8/8/8/8/1N2KB2 w - -", &evalMinorsDraw, &evalMinorsDraw},
-        {"4kb2/8/8/8/8/8/8/1NB1KB2 w - -", nullptr, nullptr},
+        {"4kb2/8/8/8/8/8/8/1N2K3 w - -", {{&evalMinorsDraw, &evalMinorsDraw}}},
+        {"2b1kn2/8/8/8/8/8/8/1N2KB2 w - -", {{&evalMinorsDraw, &evalMinorsDraw}}},
+        {"4kb2/8/8/8/8/8/8/1NB1KB2 w - -", {{nullptr, nullptr}}},
     };
     for (const EvaluatorChoice& c : cases) {
         SCOPED_TRACE(c.fen);
-        EXPECT_EQ(recordFor(c.fen).evaluator, c.forWhite);
-        EXPECT_EQ(mirroredRecordFor(c.fen).evaluator, c.forBlack);
+        EXPECT_EQ(recordFor(c.fen).evaluator, c.evaluator.forStrong[WHITE]);
+        EXPECT_EQ(mirroredRecordFor(c.fen).evaluator, c.evaluator.forStrong[BLACK]);
     }
 }
 
-// The white-strong and the black-strong object of one scaler; both null for none.
-struct ScalerPair {
-    const EndgameScaler* forStrong[2];
-};
-
-template <typename Scaler>
-ScalerPair bothSides(const Scaler (&scalers)[2]) {
-    return {{&scalers[WHITE], &scalers[BLACK]}};
-}
-
-constexpr ScalerPair NO_SCALER = {{nullptr, nullptr}};
+constexpr RulePair<ScaleFactor> NO_SCALER = {{nullptr, nullptr}};
 
 struct ScalerChoice {
     const char* fen;
-    ScalerPair white;  // expected as the white scaler; the mirrored position has it for black
-    ScalerPair black;
+    RulePair<ScaleFactor> white;  // expected as the white scaler; the mirrored position has it for black
+    RulePair<ScaleFactor> black;
 };
 
 TEST_F(MaterialTest, MaterialChoosesItsScalers) {
     const ScalerChoice cases[] = {
-        {"4kr2/8/8/8/4P3/8/8/R3K3 w - -", bothSides(scaleRookPawnVsRook), NO_SCALER},
-        {"4kr2/6p1/8/8/4PP2/8/8/R3K3 w - -", bothSides(scaleRookTwoPawnsVsRookPawn), NO_SCALER},
-        {"4kb2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawnVsBishop), NO_SCALER},
-        {"4kn2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawnVsKnight), NO_SCALER},
-        {"4k3/8/8/8/4P3/8/8/1N2K3 w - -", bothSides(scaleKnightPawnVsKing), NO_SCALER},
-        {"4k3/8/8/8/P3P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawns), NO_SCALER},
+        {"4kr2/8/8/8/4P3/8/8/R3K3 w - -", bothSides<RookPawnVsRookScaler>(), NO_SCALER},
+        {"4kr2/6p1/8/8/4PP2/8/8/R3K3 w - -", bothSides<RookTwoPawnsVsRookPawnScaler>(), NO_SCALER},
+        {"4kb2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides<BishopPawnVsBishopScaler>(), NO_SCALER},
+        {"4kn2/8/8/8/4P3/8/8/2B1K3 w - -", bothSides<BishopPawnVsKnightScaler>(), NO_SCALER},
+        {"4k3/8/8/8/4P3/8/8/1N2K3 w - -", bothSides<KnightPawnVsKingScaler>(), NO_SCALER},
+        {"4k3/8/8/8/P3P3/8/8/2B1K3 w - -", bothSides<BishopPawnsScaler>(), NO_SCALER},
         // Each side with a lone bishop and pawns gets its own scaler.
-        {"4kb2/p7/8/8/P3P3/8/8/2B1K3 w - -", bothSides(scaleBishopPawns),
-         bothSides(scaleBishopPawns)},
-        {"4k3/8/8/2p5/3r4/8/8/Q3K3 w - -", bothSides(scaleQueenVsRookPawns), NO_SCALER},
-        {"4k3/8/8/8/P3P3/8/8/4K3 w - -", bothSides(scalePawnsVsKing), NO_SCALER},
-        {"4k3/3p4/8/8/4P3/8/8/4K3 w - -", bothSides(scalePawnVsPawn), bothSides(scalePawnVsPawn)},
+        {"4kb2/p7/8/8/P3P3/8/8/2B1K3 w - -", bothSides<BishopPawnsScaler>(),
+         bothSides<BishopPawnsScaler>()},
+        {"4k3/8/8/2p5/3r4/8/8/Q3K3 w - -", bothSides<QueenVsRookPawnsScaler>(), NO_SCALER},
+        {"4k3/8/8/8/P3P3/8/8/4K3 w - -", bothSides<PawnsVsKingScaler>(), NO_SCALER},
+        {"4k3/3p4/8/8/4P3/8/8/4K3 w - -", bothSides<PawnVsPawnScaler>(), bothSides<PawnVsPawnScaler>()},
         {"4k3/3pp3/8/8/4P3/8/8/4K3 w - -", NO_SCALER, NO_SCALER},
     };
     for (const ScalerChoice& c : cases) {

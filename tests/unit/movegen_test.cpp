@@ -10,7 +10,7 @@
 
 namespace {
 
-class MoveGenTest : public MoveGenTablesTest {
+class MoveGenTest : public EngineTablesTest {
 protected:
     static const std::vector<Board>& playoutPositions() {
         static const std::vector<Board> positions = randomPlayoutPositions(4, 60);
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-class MateQueriesTest : public MoveGenTablesTest {};
+class MateQueriesTest : public EngineTablesTest {};
 
 template <int (*Generator)(const Board&, MoveListEntry*)>
 std::vector<Move> generated(const Board& board) {

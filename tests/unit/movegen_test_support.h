@@ -1,6 +1,6 @@
-// Shared set-up for the move generation and sorter tests: the start-up tables
-// in start-up order, move lists as sorted sets, a legality reference that
-// plays each move, and many positions reached by random legal playouts.
+// Shared helpers for the move generation and sorter tests (whose fixtures
+// build on EngineTablesTest): move lists as sorted sets, a legality reference
+// that plays each move, and many positions reached by random legal playouts.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,15 +13,6 @@
 
 #include "board_test_support.h"
 #include "movegen/movegen.h"
-#include "movegen/sorter.h"
-
-class MoveGenTablesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        initBoardTables();
-        initSorterPhases();
-    }
-};
 
 inline std::vector<Move> testMoves(std::initializer_list<std::string_view> texts) {
     std::vector<Move> moves;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "board_test_support.h"
-#include "movegen/sorter.h"
 
 namespace {
 
@@ -14,12 +13,8 @@ constexpr const char* CASTLING_FEN = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 // Chess960: kings on b1/b8 with rooks on a1 and h1 (and a8, h8) holding all four rights.
 constexpr const char* CHESS960_FEN = "rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1";
 
-class NotationTest : public BoardTablesTest {
+class NotationTest : public EngineTablesTest {
 protected:
-    static void SetUpTestSuite() {
-        BoardTablesTest::SetUpTestSuite();
-        initSorterPhases();
-    }
     void TearDown() override { chess960Mode = false; }
 };
 

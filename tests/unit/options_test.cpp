@@ -72,11 +72,18 @@ const std::vector<std::string> DECLARED_LINES = {
     "option name UCI_Chess960 type check default false",
 };
 
-// Saves the whole registry before each test and puts it back afterwards, so a
-// test may change values and defaults freely.
+// The registry as compiled, copied before any test (or the engine's start-up,
+// which adjusts the machine-dependent defaults) can change it.
+const std::vector<EngineOption> COMPILED_REGISTRY(std::begin(engineOptions), std::end(engineOptions));
+
+// Each test starts from the registry as compiled and may change values and
+// defaults freely: the registry it found is put back afterwards.
 class OptionsFixture : public testing::Test {
 protected:
-    void SetUp() override { std::copy(std::begin(engineOptions), std::end(engineOptions), saved); }
+    void SetUp() override {
+        std::copy(std::begin(engineOptions), std::end(engineOptions), saved);
+        std::copy(COMPILED_REGISTRY.begin(), COMPILED_REGISTRY.end(), engineOptions);
+    }
     void TearDown() override { std::copy(std::begin(saved), std::end(saved), engineOptions); }
 
     // Runs a whole "setoption ..." line the way the command loop hands it over.
@@ -95,7 +102,7 @@ protected:
 
     bool currentValuesUnchanged() const {
         for (int i = 0; i < OPTION_COUNT; ++i)
-            if (std::string(engineOptions[i].currentValue) != saved[i].currentValue) return false;
+            if (std::string(engineOptions[i].currentValue) != COMPILED_REGISTRY[i].currentValue) return false;
         return true;
     }
 

@@ -3,26 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
-#include "frontend/random.h"
+#include "board_test_support.h"
 
 namespace {
-
-Square squareFromName(const std::string& name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
-
-// "e5 d4" -> the set of those squares.
-Bitboard squareSet(const std::string& names) {
-    std::istringstream in(names);
-    Bitboard set = 0;
-    for (std::string name; in >> name;) set |= SQUARE_BIT[squareFromName(name)];
-    return set;
-}
 
 // Kings on e1 and e8 and the given pawns, white to move.
 std::string fenWithPawns(const std::vector<Square>& white, const std::vector<Square>& black) {
@@ -30,8 +18,8 @@ std::string fenWithPawns(const std::vector<Square>& white, const std::vector<Squ
     for (Piece& piece : content) piece = BLANK;
     for (Square s : white) content[s] = WHITE_PAWN;
     for (Square s : black) content[s] = BLACK_PAWN;
-    content[squareFromName("e1")] = WHITE_KING;
-    content[squareFromName("e8")] = BLACK_KING;
+    content[squareAt("e1")] = WHITE_KING;
+    content[squareAt("e8")] = BLACK_KING;
 
     std::string fen;
     for (Rank r = 7; r >= 0; --r) {
@@ -57,16 +45,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& testCase) {
     return testCase.param.name;
 }
 
-class PawnsTest : public ::testing::Test {
+class PawnsTest : public EngineTablesTest {
 protected:
-    static void SetUpTestSuite() {
-        seedStartupRandom();
-        initDirections();
-        initBitboards();
-        initZobristKeys();
-        initPieceSquareTables();
-    }
-
     // A fresh cache per test: no slot has been filled yet.
     std::unique_ptr<PawnCache> cache = std::make_unique<PawnCache>();
     Board board;

@@ -8,7 +8,6 @@
 
 #include "board/notation.h"
 #include "board_test_support.h"
-#include "movegen/sorter.h"
 
 namespace {
 
@@ -44,13 +43,7 @@ const PerftCase PERFT_CASES[] = {
 
 void PrintTo(const PerftCase& c, std::ostream* out) { *out << c.name; }
 
-class PerftTables : public BoardTablesTest {
-protected:
-    static void SetUpTestSuite() {
-        BoardTablesTest::SetUpTestSuite();
-        initSorterPhases();
-    }
-};
+class PerftTables : public EngineTablesTest {};
 
 class PerftCountTest : public PerftTables,
                        public testing::WithParamInterface<std::tuple<PerftCase, PerftMode>> {};

@@ -10,7 +10,6 @@
 #include "board_test_support.h"
 #include "frontend/command_loop.h"
 #include "frontend/token_reader.h"
-#include "movegen/sorter.h"
 
 namespace {
 
@@ -18,12 +17,8 @@ constexpr const char* AFTER_E4_E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQ
 constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -";
 constexpr const char* START_FEN_FIELDS = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-class PositionCommandTest : public BoardTablesTest {
+class PositionCommandTest : public EngineTablesAndTransTableTest {
 protected:
-    static void SetUpTestSuite() {
-        BoardTablesTest::SetUpTestSuite();
-        initSorterPhases();
-    }
     void SetUp() override { ASSERT_TRUE(rootBoard.setFromFen(START_FEN)); }
 
     // Runs "position <arguments>".

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/psq.h"
+#include "board_test_support.h"
 #include "frontend/options.h"
 #include "frontend/random.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 using PsqTable = Value[PIECE_CODE_COUNT][64];
 constexpr int ENTRY_COUNT = PIECE_CODE_COUNT * 64;
-
-constexpr Square squareAt(const char* name) { return makeSquare(name[0] - 'a', name[1] - '1'); }
 
 // Builds the tables with "Randomness" 0 as the reference, and leaves them that
 // way (with the option restored) when the test ends.

@@ -2,7 +2,7 @@
 
 namespace {
 
-class See : public BoardTablesTest {};
+class See : public EngineTablesTest {};
 
 TEST_F(See, ExchangeOutcomes) {
     struct Case {

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "movegen/history.h"
+#include "movegen/sorter.h"
 #include "movegen_test_support.h"
 
 namespace {
 
-class SorterTest : public MoveGenTablesTest {
+class SorterTest : public EngineTablesTest {
 protected:
     void SetUp() override { clearHistory(); }
 

@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdint>
 
-#include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
-#include "frontend/random.h"
+#include "engine_test_support.h"
+#include "frontend/options.h"
+#include "search/hash_option.h"
 #include "search/tt.h"
 
 namespace {
@@ -137,6 +137,26 @@ TEST(TransTable, FailedResizeKeepsThePreviousTable) {
     EXPECT_EQ(table.clusterCount, 1U << 16);
     TransHit hit;
     EXPECT_TRUE(table.probe(BASE_KEY, hit));
+}
+
+TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
+    if (!ALLOCATION_FAILURE_RETURNS) GTEST_SKIP() << "allocation failure ends sanitized processes";
+    initTransTable();
+    transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT);
+    setOption("Hash", "4096");
+    testing::internal::CaptureStdout();
+    {
+        AddressSpaceCap cap;
+        applyHashOption();
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "info string Could not allocate 4096 MB for the hash table; keeping 32 MB\n");
+    setOption("Hash", "32");
+    applyHashOption();
+    TransHit hit;
+    EXPECT_TRUE(transTable.probe(BASE_KEY, hit));
+    EXPECT_EQ(hit.move, STORED_MOVE);
+    transTable.clear();
 }
 
 TEST(TransTable, FailedAllocationIsFatalForResize) {
@@ -334,16 +354,10 @@ TEST(TransTable, EntryMixedFromTwoWritesIsRejected) {
     EXPECT_FALSE(table.probe(BASE_KEY, hit));
 }
 
-void initBoardTables() {
-    seedStartupRandom();
-    initDirections();
-    initBitboards();
-    initZobristKeys();
-    initPieceSquareTables();
-}
+// Storing a line walks real positions, so it needs the engine's tables.
+class TransTablePv : public EngineTablesTest {};
 
-TEST(TransTable, StorePvWritesEachPositionOfTheLine) {
-    initBoardTables();
+TEST_F(TransTablePv, StorePvWritesEachPositionOfTheLine) {
     SmallTable table;
     Board board;
     ASSERT_TRUE(board.setFromFen(START_FEN));

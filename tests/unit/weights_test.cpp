@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eval_test_support.h"
 #include "frontend/options.h"
 
 namespace {
@@ -32,8 +33,6 @@ Curve currentCurve() {
 class WeightsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedWeights = evalWeights;
-        savedCurve = currentCurve();
         for (const char* name : EVAL_OPTIONS) {
             savedValues.push_back(optionString(name));
             setOption(name, findOption(name)->defaultValue);
@@ -42,12 +41,9 @@ protected:
 
     void TearDown() override {
         for (size_t i = 0; i < savedValues.size(); ++i) setOption(EVAL_OPTIONS[i], savedValues[i]);
-        evalWeights = savedWeights;
-        std::copy(savedCurve.begin(), savedCurve.end(), KING_DANGER_CURVE);
     }
 
-    EvalWeights savedWeights;
-    Curve savedCurve;
+    SavedEvalSettings savedSettings;
     std::vector<std::string> savedValues;
 };
 
