@@ -10,6 +10,7 @@
 #include "frontend/platform.h"
 #include "frontend/position_commands.h"
 #include "frontend/token_reader.h"
+#include "search/think.h"
 
 Board rootBoard;
 
@@ -49,6 +50,7 @@ constexpr CommandEntry COMMANDS[] = {
     {"isready", isReadyCommand},
     {"position", positionCommand},
     {"setoption", setOptionCommand},
+    {"go", goCommand},
     {"d", printBoardCommand},
     {"flip", flipCommand},
     {"eval", evalCommand},

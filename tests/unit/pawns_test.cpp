@@ -250,7 +250,8 @@ TEST_F(PawnsCacheTest, CollidingStructureReplacesTheSlot) {
 
 class PawnsAllocationTest : public ::testing::Test {
 protected:
-    void TearDown() override { freePawnCaches(); }
+    // Back to the start-up state: one cache, for the main thread.
+    void TearDown() override { allocatePawnCaches(1); }
 
     static int cacheCount() {
         int count = 0;

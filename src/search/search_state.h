@@ -1,0 +1,58 @@
+// State of the one running search, shared by the root search, the node
+// searches and the input poll. Flags and counters that more than one thread
+// may touch are relaxed atomics: only eventual visibility is relied on.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <mutex>
+
+#include "board/types.h"
+
+constexpr int MAX_THREADS = 8;
+constexpr int MAX_ITERATIONS = 100;
+
+// Per-thread search counters and flags.
+struct WorkerThread {
+    std::atomic<int64_t> nodes{0};
+    std::atomic<bool> plyOneReSearch{false};
+    std::atomic<bool> idle{false};
+    std::atomic<bool> reportLineNow{false};
+};
+
+struct SearchState {
+    // Set at the search request.
+    bool noClockLimits = false;
+    int32_t fixedMoveTime = 0;
+    int depthLimit = 0;
+    int64_t nodeLimit = 0;
+    int32_t targetTime = 0;
+    int32_t hardTimeLimit = 0;
+    int32_t searchStartMs = 0;
+    int pollInterval = 30000;
+
+    // Kept by the root search and the poll.
+    int iterationNumber = 1;
+    Value iterationValues[MAX_ITERATIONS + 1] = {};
+    int bestMoveSwitches[MAX_ITERATIONS + 1] = {};
+    Move obviousMove = NO_MOVE;
+    int32_t bonusTime = 0;
+    int currentRootMoveIndex = 0;
+    int pollCounter = 0;
+    int32_t lastReportMs = 0;
+
+    std::atomic<bool> searchAborted{false};
+    std::atomic<bool> rootReSearching{false};
+    std::atomic<bool> problemAtRoot{false};
+    std::atomic<bool> pondering{false};
+    std::atomic<bool> stopWhenPonderHit{false};
+    std::atomic<bool> quitAfterSearch{false};
+};
+
+extern SearchState searchState;
+extern WorkerThread workerThreads[MAX_THREADS];
+// Serialises output lines that worker threads may write.
+extern std::mutex ioMutex;
+// The search log, open between the start and the end of a search when enabled.
+extern std::ofstream searchLog;

@@ -1,0 +1,64 @@
+// The search request: a "go" line parsed into limits, the options turned into
+// search parameters, the time allotted for the move, and the one call that
+// runs a whole search on the calling thread and cleans up after it.
+#pragma once
+
+#include <cstdint>
+
+#include "board/board.h"
+#include "board/types.h"
+
+struct TokenReader;
+
+// Room for the root moves of "searchmoves" including the NO_MOVE that ends them.
+constexpr int SEARCH_MOVES_CAPACITY = 500;
+
+// The arguments of one search. Clock fields are those of the side to move.
+struct SearchLimits {
+    bool infinite = false;  // "infinite", or a non-zero "movetime"
+    bool ponder = false;
+    int32_t clockTime = 0;       // ms
+    int32_t clockIncrement = 0;  // ms
+    int32_t movesToGo = 0;
+    int32_t depth = 0;  // plies
+    int32_t nodes = 0;
+    int32_t moveTime = 0;  // ms
+    // NO_MOVE-ended; empty means every legal move.
+    Move searchMoves[SEARCH_MOVES_CAPACITY] = {};
+};
+
+// The time budget of one move: the normal target and the limit beyond which
+// the search stops in any case.
+struct TimeAllotment {
+    int32_t targetTime;
+    int32_t hardTimeLimit;
+
+    friend bool operator==(const TimeAllotment&, const TimeAllotment&) = default;
+};
+
+// Reads the tokens after "go"; the board decides whose clock counts and reads
+// the "searchmoves" moves.
+SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
+
+// Time for the move from the side to move's clock, increment and moves to the
+// next time control; with the ponder bonus the target grows by a quarter, up
+// to the hard limit.
+TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo, bool ponderBonus);
+
+// Sets the search's time budget (with the ponder bonus of searchParams) and
+// its limits: fixed move time, depth, nodes, the poll interval, and whether the
+// clock rules apply at all ("infinite", "movetime", "depth" and "nodes" switch
+// them off).
+void applySearchLimits(const SearchLimits& limits);
+
+// Converts the current option values into searchParams and chess960Mode.
+// threadCount is left alone: startThinking applies it with the caches.
+void readSearchParameters();
+
+// Runs one complete search of the board and writes its "info" and "bestmove"
+// lines; returns when the search is over (or ends the process when "quit"
+// arrived during it).
+void startThinking(const Board& board, const SearchLimits& limits);
+
+// "go ...": searches the command loop's root board; the reader stands after "go".
+void goCommand(TokenReader& reader);

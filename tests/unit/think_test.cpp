@@ -1,0 +1,478 @@
+#include "search/think.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/notation.h"
+#include "engine_test_support.h"
+#include "eval/material.h"
+#include "frontend/options.h"
+#include "frontend/token_reader.h"
+#include "search/search_params.h"
+#include "search/search_state.h"
+#include "search/tt.h"
+
+namespace {
+
+// ---- Time allocation -------------------------------------------------------
+
+struct AllotmentCase {
+    int32_t clockTime;
+    int32_t increment;
+    int32_t movesToGo;
+    bool ponderBonus;
+    TimeAllotment expected;
+};
+
+TEST(Think, TimeAllocationFollowsTheClockRules) {
+    const AllotmentCase cases[] = {
+        // Sudden death: a fortieth, hard limit an eighth; pondering adds a quarter.
+        {60000, 0, 0, false, {1500, 7500}},
+        {60000, 0, 0, true, {1875, 7500}},
+        // Increment: a thirtieth plus the increment, hard limit the larger of the two rules.
+        {60000, 2000, 0, false, {4000, 15000}},
+        {1000, 5000, 0, false, {5033, 4900}},
+        // The ponder bonus never passes the hard limit.
+        {1000, 5000, 0, true, {4900, 4900}},
+        // One move to the control: half the clock, keeping half a second.
+        {10000, 0, 1, false, {5000, 5000}},
+        {300, 0, 1, false, {150, -200}},
+        {300, 0, 1, true, {-200, -200}},
+        // Several moves: at most twenty planned, hard limit 4 moves' worth or a third.
+        {60000, 0, 40, false, {3000, 6000}},
+        {100000, 0, 5, false, {20000, 33333}},
+        // Moves to go wins over an increment.
+        {60000, 5000, 40, false, {3000, 6000}},
+        // "go" with no argument.
+        {0, 0, 0, false, {0, 0}},
+        {0, 0, 0, true, {0, 0}},
+    };
+    for (const AllotmentCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "T=" << c.clockTime << " I=" << c.increment
+                                        << " M=" << c.movesToGo << " ponder=" << c.ponderBonus);
+        const TimeAllotment got = allotTime(c.clockTime, c.increment, c.movesToGo, c.ponderBonus);
+        EXPECT_EQ(got.targetTime, c.expected.targetTime);
+        EXPECT_EQ(got.hardTimeLimit, c.expected.hardTimeLimit);
+    }
+}
+
+// Values a GUI would never send must neither trap (INT_MIN / -1) nor overflow.
+TEST(Think, TimeAllocationSaturatesExtremeClockValues) {
+    EXPECT_EQ(allotTime(INT32_MIN, 0, -1, false), (TimeAllotment{INT32_MAX, INT32_MIN / 3}));
+    EXPECT_EQ(allotTime(INT32_MAX, INT32_MAX, 0, true),
+              (TimeAllotment{INT32_MAX - 100, INT32_MAX - 100}));
+    EXPECT_EQ(allotTime(INT32_MIN, 0, 1, false), (TimeAllotment{INT32_MIN / 2, INT32_MIN}));
+    EXPECT_EQ(allotTime(INT32_MAX, 0, 1, true).hardTimeLimit, INT32_MAX / 2);
+}
+
+// ---- Parsing "go" ----------------------------------------------------------
+
+constexpr const char* BLACK_TO_MOVE_FEN =
+    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+
+class ThinkParseTest : public EngineTablesTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(whiteToMove.setFromFen(START_FEN));
+        ASSERT_TRUE(blackToMove.setFromFen(BLACK_TO_MOVE_FEN));
+    }
+
+    static SearchLimits parse(const std::string& arguments, const Board& board) {
+        TokenReader reader(arguments);
+        return parseGoCommand(reader, board);
+    }
+    SearchLimits parse(const std::string& arguments) const { return parse(arguments, whiteToMove); }
+
+    static std::vector<Move> listedMoves(const SearchLimits& limits) {
+        std::vector<Move> moves;
+        for (int i = 0; i < SEARCH_MOVES_CAPACITY && limits.searchMoves[i] != NO_MOVE; ++i)
+            moves.push_back(limits.searchMoves[i]);
+        return moves;
+    }
+
+    Move uci(const std::string& text) const { return moveFromUci(whiteToMove, text); }
+
+    Board whiteToMove;
+    Board blackToMove;
+};
+
+TEST_F(ThinkParseTest, NoArgumentsGiveNoLimits) {
+    const SearchLimits limits = parse("");
+    EXPECT_FALSE(limits.infinite);
+    EXPECT_FALSE(limits.ponder);
+    EXPECT_EQ(limits.clockTime, 0);
+    EXPECT_EQ(limits.clockIncrement, 0);
+    EXPECT_EQ(limits.movesToGo, 0);
+    EXPECT_EQ(limits.depth, 0);
+    EXPECT_EQ(limits.nodes, 0);
+    EXPECT_EQ(limits.moveTime, 0);
+    EXPECT_EQ(limits.searchMoves[0], NO_MOVE);
+}
+
+TEST_F(ThinkParseTest, OnlyTheClockOfTheSideToMoveIsKept) {
+    const std::string line = "wtime 60000 btime 50000 winc 1000 binc 2000 movestogo 12";
+    const SearchLimits white = parse(line, whiteToMove);
+    EXPECT_EQ(white.clockTime, 60000);
+    EXPECT_EQ(white.clockIncrement, 1000);
+    EXPECT_EQ(white.movesToGo, 12);
+    const SearchLimits black = parse(line, blackToMove);
+    EXPECT_EQ(black.clockTime, 50000);
+    EXPECT_EQ(black.clockIncrement, 2000);
+    EXPECT_EQ(black.movesToGo, 12);
+    // The other side's value is consumed, not read as a keyword of its own.
+    EXPECT_EQ(parse("btime depth depth 4", whiteToMove).depth, 4);
+}
+
+TEST_F(ThinkParseTest, EveryLimitIsReadAndAValueGivenTwiceKeepsTheLast) {
+    const SearchLimits limits =
+        parse("depth 3 nodes 5000 movetime 250 ponder infinite depth 7 nodes 100");
+    EXPECT_EQ(limits.depth, 7);
+    EXPECT_EQ(limits.nodes, 100);
+    EXPECT_EQ(limits.moveTime, 250);
+    EXPECT_TRUE(limits.ponder);
+    EXPECT_TRUE(limits.infinite);
+}
+
+TEST_F(ThinkParseTest, NonZeroMoveTimeCountsAsInfinite) {
+    EXPECT_TRUE(parse("movetime 1000").infinite);
+    EXPECT_FALSE(parse("movetime 0").infinite);
+    EXPECT_FALSE(parse("movetime 1000 movetime 0").infinite);
+}
+
+TEST_F(ThinkParseTest, NumbersAreReadLikeStrtolAndWrappedTo32Bits) {
+    struct Case {
+        const char* text;
+        int32_t depth;
+    };
+    const Case cases[] = {
+        {"depth 12", 12}, {"depth -3", -3},        {"depth +5", 5},
+        {"depth 12abc", 12}, {"depth abc", 0},     {"depth 4294967297", 1},
+        {"depth 2147483648", INT32_MIN},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parse(c.text).depth, c.depth) << c.text;
+}
+
+TEST_F(ThinkParseTest, AKeywordWithoutValueStoresNothing) {
+    EXPECT_EQ(parse("depth").depth, 0);
+    const SearchLimits limits = parse("depth 5 nodes");
+    EXPECT_EQ(limits.depth, 5);
+    EXPECT_EQ(limits.nodes, 0);
+    EXPECT_EQ(parse("depth 5 depth").depth, 5);
+}
+
+TEST_F(ThinkParseTest, UnknownTokensAreSkipped) {
+    const SearchLimits limits = parse("foo depth 4 Infinite bar");
+    EXPECT_EQ(limits.depth, 4);
+    EXPECT_FALSE(limits.infinite);
+}
+
+TEST_F(ThinkParseTest, SearchMovesTakeTheRestOfTheLine) {
+    EXPECT_EQ(listedMoves(parse("searchmoves e2e4 d2d4")),
+              (std::vector<Move>{uci("e2e4"), uci("d2d4")}));
+    // Keywords after "searchmoves" are move tokens too, not limits.
+    const SearchLimits limits = parse("depth 3 searchmoves g1f3 depth 9");
+    EXPECT_EQ(limits.depth, 3);
+    EXPECT_EQ(listedMoves(limits), std::vector<Move>{uci("g1f3")});
+}
+
+TEST_F(ThinkParseTest, SearchMovesKeepMovesAfterAJunkToken) {
+    // "e2e5" names squares, so it is listed like any move; tokens that name no
+    // move at all cannot cut the list short.
+    EXPECT_EQ(listedMoves(parse("searchmoves e2e4 junk x d2d4 e2e5")),
+              (std::vector<Move>{uci("e2e4"), uci("d2d4"), uci("e2e5")}));
+    EXPECT_EQ(parse("searchmoves junk").searchMoves[0], NO_MOVE);
+}
+
+TEST_F(ThinkParseTest, SearchMovesBeyondTheCapacityAreDropped) {
+    std::string line = "searchmoves";
+    for (int i = 0; i < SEARCH_MOVES_CAPACITY + 100; ++i) line += i % 2 ? " e2e4" : " d2d4";
+    const SearchLimits limits = parse(line);
+    EXPECT_EQ(listedMoves(limits).size(), size_t(SEARCH_MOVES_CAPACITY - 1));
+    EXPECT_EQ(limits.searchMoves[SEARCH_MOVES_CAPACITY - 1], NO_MOVE);
+}
+
+// ---- Limits of the search ----------------------------------------------------
+
+class ThinkLimitsTest : public ThinkParseTest {
+protected:
+    void SetUp() override {
+        ThinkParseTest::SetUp();
+        savedParams = searchParams;
+        searchParams.ponderTimeBonus = false;
+    }
+    void TearDown() override { searchParams = savedParams; }
+
+    void apply(const std::string& arguments) { applySearchLimits(parse(arguments)); }
+
+    SearchParameters savedParams;
+};
+
+TEST_F(ThinkLimitsTest, OnlyAClockSearchKeepsTheClockRules) {
+    struct Case {
+        const char* arguments;
+        bool noClockLimits;
+    };
+    const Case cases[] = {
+        {"wtime 60000 btime 60000", false}, {"", false},
+        {"wtime 60000 winc 100 movestogo 5", false},
+        {"infinite", true}, {"movetime 1000", true}, {"depth 5", true}, {"nodes 100000", true},
+        {"wtime 60000 depth 5", true}, {"ponder wtime 60000", false},
+    };
+    for (const Case& c : cases) {
+        apply(c.arguments);
+        EXPECT_EQ(searchState.noClockLimits, c.noClockLimits) << c.arguments;
+    }
+}
+
+TEST_F(ThinkLimitsTest, TimeIsAllottedAlsoWhenTheClockRulesAreOff) {
+    apply("wtime 60000 btime 1000 depth 9");
+    EXPECT_EQ(searchState.targetTime, 1500);
+    EXPECT_EQ(searchState.hardTimeLimit, 7500);
+    EXPECT_EQ(searchState.depthLimit, 9);
+    EXPECT_EQ(searchState.nodeLimit, 0);
+    EXPECT_EQ(searchState.fixedMoveTime, 0);
+    searchParams.ponderTimeBonus = true;
+    apply("wtime 60000 movetime 700");
+    EXPECT_EQ(searchState.targetTime, 1875);
+    EXPECT_EQ(searchState.fixedMoveTime, 700);
+}
+
+TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
+    struct Case {
+        const char* arguments;
+        int pollInterval;
+    };
+    // A negative count still polls at every node, so "stop" is always read.
+    const Case cases[] = {{"", 30000}, {"nodes 100", 100}, {"nodes 30000", 30000},
+                          {"nodes 90000", 30000}, {"nodes -5", 1}};
+    for (const Case& c : cases) {
+        apply(c.arguments);
+        EXPECT_EQ(searchState.pollInterval, c.pollInterval) << c.arguments;
+    }
+    apply("nodes 100000");
+    EXPECT_EQ(searchState.nodeLimit, 100000);
+}
+
+// ---- Parameters from the options -----------------------------------------
+
+// Each test leaves every option, the search parameters and the Chess960 flag
+// as it found them.
+class ThinkOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
+        savedParams = searchParams;
+        savedChess960 = chess960Mode;
+    }
+    void TearDown() override {
+        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
+        searchParams = savedParams;
+        chess960Mode = savedChess960;
+    }
+
+    OptionRegistry savedOptions;
+    SearchParameters savedParams;
+    bool savedChess960 = false;
+};
+
+TEST_F(ThinkOptionsTest, DeclaredDefaultsGiveTheDefaultParameters) {
+    for (EngineOption& option : engineOptions)
+        if (option.kind != OPTION_LIST_END)
+            std::copy(std::begin(option.defaultValue), std::end(option.defaultValue),
+                      std::begin(option.currentValue));
+    setOption("Minimum Split Depth", "4");
+    readSearchParameters();
+    const SearchParameters& p = searchParams;
+    EXPECT_TRUE(p.ponderTimeBonus);
+    EXPECT_EQ(p.multiPvCount, 1);
+    // Extensions are taken as they are: the options are already in depth units.
+    EXPECT_EQ(p.checkExtension[1], 2);
+    EXPECT_EQ(p.checkExtension[0], 1);
+    EXPECT_EQ(p.singleReplyExtension[1], 2);
+    EXPECT_EQ(p.singleReplyExtension[0], 2);
+    EXPECT_EQ(p.pawnPush7thExtension[1], 1);
+    EXPECT_EQ(p.pawnPush7thExtension[0], 1);
+    EXPECT_EQ(p.passedPawnExtension[1], 1);
+    EXPECT_EQ(p.passedPawnExtension[0], 0);
+    EXPECT_EQ(p.pawnEndgameExtension[1], 2);
+    EXPECT_EQ(p.pawnEndgameExtension[0], 2);
+    EXPECT_EQ(p.mateThreatExtension[1], 0);
+    EXPECT_EQ(p.mateThreatExtension[0], 0);
+    EXPECT_EQ(p.fullDepthMovesPV, 15);
+    EXPECT_EQ(p.fullDepthMovesNonPV, 4);
+    EXPECT_EQ(p.threatDepth, 10);
+    EXPECT_EQ(p.selectiveDepth, 14);
+    EXPECT_FALSE(chess960Mode);
+    EXPECT_FALSE(p.reportCurrLine);
+    EXPECT_FALSE(p.searchLogEnabled);
+    EXPECT_TRUE(p.useQuiescenceFutility);
+    EXPECT_TRUE(p.useMainFutility);
+    EXPECT_EQ(p.futilityMargin0, 128);
+    EXPECT_EQ(p.futilityMargin1, 256);
+    EXPECT_EQ(p.futilityMargin2, 512);
+    EXPECT_EQ(p.razorDepth, 8);
+    EXPECT_EQ(p.razorMargin, 768);
+    EXPECT_EQ(p.razorApproxMargin, 192);
+    EXPECT_EQ(p.minimumSplitDepth, 8);
+    EXPECT_EQ(p.maxThreadsPerSplit, 5);
+}
+
+TEST_F(ThinkOptionsTest, OptionValuesAreConverted) {
+    setOption("Ponder", "false");
+    setOption("Check Extension (PV nodes)", "0");
+    setOption("Check Extension (non-PV nodes)", "2");
+    setOption("Mate Threat Extension (PV nodes)", "1");
+    setOption("Full Depth Moves (PV nodes)", "1");
+    setOption("Threat Depth", "0");
+    setOption("Futility Margin 0", "0");
+    setOption("Futility Margin 2", "1000");
+    setOption("Maximum Razoring Depth", "0");
+    setOption("Razoring Margin", "150");
+    setOption("UCI_Chess960", "true");
+    setOption("UCI_ShowCurrLine", "true");
+    setOption("Futility Pruning (Quiescence Search)", "false");
+    readSearchParameters();
+    const SearchParameters& p = searchParams;
+    EXPECT_FALSE(p.ponderTimeBonus);
+    EXPECT_EQ(p.checkExtension[1], 0);
+    EXPECT_EQ(p.checkExtension[0], 2);
+    EXPECT_EQ(p.mateThreatExtension[1], 1);
+    EXPECT_EQ(p.mateThreatExtension[0], 0);
+    EXPECT_EQ(p.fullDepthMovesPV, 2);
+    EXPECT_EQ(p.threatDepth, 0);
+    EXPECT_EQ(p.futilityMargin0, 0);
+    EXPECT_EQ(p.futilityMargin2, 2560);
+    EXPECT_EQ(p.razorDepth, 2);
+    EXPECT_EQ(p.razorMargin, 384);
+    EXPECT_EQ(p.razorApproxMargin, 96);
+    EXPECT_TRUE(chess960Mode);
+    EXPECT_TRUE(p.reportCurrLine);
+    EXPECT_FALSE(p.useQuiescenceFutility);
+    EXPECT_TRUE(p.useMainFutility);
+}
+
+// Option values are stored unchecked; the search must not see, say, a
+// negative extension or more lines than it has room for.
+TEST_F(ThinkOptionsTest, OutOfRangeValuesAreLimitedToTheDeclaredRange) {
+    setOption("Check Extension (PV nodes)", "-7");
+    setOption("MultiPV", "100000");
+    setOption("Maximum Razoring Depth", "99");
+    setOption("Maximum Number of Threads per Split Point", "junk");
+    readSearchParameters();
+    EXPECT_EQ(searchParams.checkExtension[1], 0);
+    EXPECT_EQ(searchParams.multiPvCount, 500);
+    EXPECT_EQ(searchParams.razorDepth, 10);
+    EXPECT_EQ(searchParams.maxThreadsPerSplit, 4);
+}
+
+TEST_F(ThinkOptionsTest, ReadingTheParametersLeavesTheThreadCountAlone) {
+    searchParams.threadCount = 1;
+    setOption("Threads", "4");
+    readSearchParameters();
+    EXPECT_EQ(searchParams.threadCount, 1);
+}
+
+// ---- A whole request --------------------------------------------------------
+
+// Runs real (depth-limited) searches of the start position; restores the
+// options, the parameters and the thread caches afterwards.
+class ThinkRequestTest : public EngineTablesAndTransTableTest {
+protected:
+    void SetUp() override {
+        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
+        savedParams = searchParams;
+        savedChess960 = chess960Mode;
+        ASSERT_TRUE(board.setFromFen(START_FEN));
+    }
+    void TearDown() override {
+        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
+        if (searchParams.threadCount != savedParams.threadCount)
+            allocateEvalCaches(savedParams.threadCount);
+        searchParams = savedParams;
+        chess960Mode = savedChess960;
+    }
+
+    void go(const std::string& arguments) {
+        TokenReader reader(arguments);
+        startThinking(board, parseGoCommand(reader, board));
+    }
+
+    OptionRegistry savedOptions;
+    SearchParameters savedParams;
+    bool savedChess960 = false;
+    Board board;
+};
+
+TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
+    setOption("Ponder", "true");
+    go("wtime 60000 btime 1000 depth 1");
+    EXPECT_EQ(searchState.targetTime, 1875);
+    EXPECT_EQ(searchState.hardTimeLimit, 7500);
+    setOption("Ponder", "false");
+    go("wtime 60000 btime 1000 depth 1");
+    EXPECT_EQ(searchState.targetTime, 1500);
+    EXPECT_EQ(searchState.depthLimit, 1);
+}
+
+TEST_F(ThinkRequestTest, PerSearchStateStartsAfresh) {
+    searchState.problemAtRoot = true;
+    workerThreads[MAX_THREADS - 1].nodes = 1234;
+    workerThreads[MAX_THREADS - 1].plyOneReSearch = true;
+    go("depth 1 movetime 100000");
+    EXPECT_FALSE(searchState.problemAtRoot);
+    EXPECT_EQ(workerThreads[MAX_THREADS - 1].nodes, 0);
+    EXPECT_FALSE(workerThreads[MAX_THREADS - 1].plyOneReSearch);
+    EXPECT_GT(workerThreads[0].nodes, 0);
+    EXPECT_EQ(searchState.fixedMoveTime, 100000);
+}
+
+TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
+    setOption("Threads", "3");
+    go("depth 1");
+    EXPECT_EQ(searchParams.threadCount, 3);
+    setOption("Threads", "64");
+    go("depth 1");
+    EXPECT_EQ(searchParams.threadCount, MAX_THREADS);
+}
+
+TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
+    constexpr Key UNRELATED_KEY = 0x123456789abcdefULL;
+    TransHit hit;
+    transTable.save(UNRELATED_KEY, 0, 20, NO_MOVE, SCORE_NO_BOUND);
+    go("depth 1");
+    EXPECT_TRUE(transTable.probe(UNRELATED_KEY, hit));
+
+    markPressed("Clear Hash");
+    go("depth 1");
+    EXPECT_FALSE(transTable.probe(UNRELATED_KEY, hit));
+    EXPECT_FALSE(optionBool("Clear Hash"));
+}
+
+TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
+    const std::string path = testing::TempDir() + "think_test_search_log.txt";
+    std::remove(path.c_str());
+    setOption("Use Search Log", "true");
+    setOption("Search Log Filename", path);
+    go("wtime 60000 winc 500 btime 1 movestogo 9 depth 1");
+    EXPECT_FALSE(searchLog.is_open());
+
+    std::ifstream file(path);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    const std::string text = contents.str();
+    EXPECT_EQ(text.find("Searching: " + board.toFen() + "\n"
+                        "infinite: 0 ponder: 0 time: 60000 increment: 500 moves to go: 9\n"),
+              0u)
+        << text;
+    std::remove(path.c_str());
+}
+
+}  // namespace
