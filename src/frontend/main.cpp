@@ -2,6 +2,7 @@
 // the benchmark or hands control to the UCI command loop.
 #include <string>
 
+#include "frontend/bench.h"
 #include "frontend/command_loop.h"
 #include "frontend/identity.h"
 #include "frontend/platform.h"
@@ -24,7 +25,10 @@ int main(int argc, char* argv[]) {
     stirRandomByClock();
 
     if (argc >= 2 && std::string(argv[1]) == "bench") {
-        printBenchUsage();
+        if (argc == 4)
+            runBench(argv[2], argv[3]);
+        else
+            printBenchUsage();
         return 0;
     }
 
