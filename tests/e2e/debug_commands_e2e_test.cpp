@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(Inspection, EvalAndKeyOfTheStartPosition) {
+TEST(DebugCommands, EvalAndKeyOfTheStartPosition) {
     const EngineRun run = runEngine("eval\nkey\n");
     EXPECT_EQ(run.out, bannerLine() +
                            "Incremental mg: 24\nIncremental eg: 10\nFull eval: 24\n"
@@ -14,13 +14,13 @@ TEST(Inspection, EvalAndKeyOfTheStartPosition) {
     EXPECT_EQ(run.exitStatus, 0);
 }
 
-TEST(Inspection, SpecialisedEndgameValueIsNotRounded) {
+TEST(DebugCommands, SpecialisedEndgameValueIsNotRounded) {
     // King and pawn against king, a bitbase win: 15257 plus the pawn's rank index.
     const EngineRun run = runEngine("position fen 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\neval\n");
     EXPECT_EQ(run.out, bannerLine() + "Incremental mg: 240\nIncremental eg: 266\nFull eval: 15258\n");
 }
 
-TEST(Inspection, KeysFollowTheBoardThroughFlip) {
+TEST(DebugCommands, KeysFollowTheBoardThroughFlip) {
     const EngineRun once = runEngine("position startpos moves e2e4\nflip\nkey\n");
     const EngineRun twice = runEngine("position startpos moves e2e4\nflip\nflip\nkey\n");
     const EngineRun direct = runEngine("position startpos moves e2e4\nkey\n");
