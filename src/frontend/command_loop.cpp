@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "book/book.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "frontend/identity.h"
@@ -11,6 +12,7 @@
 #include "frontend/position_commands.h"
 #include "frontend/token_reader.h"
 #include "search/think.h"
+#include "search/threads.h"
 
 Board rootBoard;
 
@@ -77,6 +79,8 @@ void dispatchCommand(std::string_view line) {
 }
 
 void shutdownEngine() {
+    closeBook();
+    stopWorkers();
     freeEvalCaches();
     std::exit(0);
 }

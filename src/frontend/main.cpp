@@ -8,6 +8,7 @@
 #include "frontend/platform.h"
 #include "frontend/random.h"
 #include "frontend/startup.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -22,6 +23,7 @@ int main(int argc, char* argv[]) {
     initTransTable();
     makeStreamsUnbuffered();
     initEngineTables();
+    startWorkers();
     stirRandomByClock();
 
     if (argc >= 2 && std::string(argv[1]) == "bench") {
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
             runBench(argv[2], argv[3]);
         else
             printBenchUsage();
+        stopWorkers();
         return 0;
     }
 

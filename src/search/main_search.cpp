@@ -10,6 +10,8 @@
 #include "search/search.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/split_node.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -35,9 +37,8 @@ constexpr Depth FUTILITY_MAX_DEPTH = 11;
 constexpr Depth FUTILITY_SHALLOW_DEPTH = 4;
 constexpr Value FUTILITY_MARGIN_STEP = 32;
 
-// Late-move reductions: above this depth, by this much.
+// Late-move reductions above this depth.
 constexpr Depth LMR_MIN_DEPTH = 3;
-constexpr Depth LMR_REDUCTION = 2;
 
 // Internal iterative deepening: from this depth, searched this much shallower.
 constexpr Depth IID_MIN_DEPTH = 10;
@@ -67,7 +68,6 @@ bool isQuietMove(const Board& board, Move move) {
     return board.pieceOn(moveTo(move)) == BLANK && !isPromotion(move) && !isEnPassant(move);
 }
 
-// A late move that may be searched with a reduction.
 // What the move loops of both node types need to know about a move.
 struct MoveTraits {
     bool singleReply;
@@ -79,11 +79,6 @@ struct MoveTraits {
 MoveTraits traitsOf(const Board& board, const MoveSorter& sorter, Move move, bool inCheck) {
     return {inCheck && sorter.phaseMoveCount() == 1, board.moveGivesCheck(move, sorter.dcCandidates),
             board.isCaptureMove(move), isPassedPawnPush(board, move)};
-}
-
-bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed) {
-    return !capture && !isPromotion(move) && !passed && !isCastling(move) &&
-           move != frame.killer1 && move != frame.killer2;
 }
 
 // The quiet move best caused a cutoff at this depth: the quiet moves searched
@@ -106,7 +101,37 @@ Value noMoveValue(const Board& board, int ply) {
     return board.inCheck() ? matedValue(ply) : VALUE_DRAW;
 }
 
+// The node's work is abandoned: the whole search ends, or this thread's share of it.
+bool mustUnwind(int threadId) {
+    return searchState.searchAborted.load(std::memory_order_relaxed) || threadShouldStop(threadId);
+}
+
+// Offers the rest of the node's moves to idle threads after a move has been
+// searched; true when they have been searched by the split.
+bool splitRemainingMoves(const Board& board, SearchFrame* stack, int ply, Value& alpha, Value beta,
+                         Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter,
+                         int threadId, bool pvNode) {
+    return bestValue < beta && searchParams.threadCount > 1 &&
+           depth >= searchParams.minimumSplitDepth &&
+           searchState.iterationNumber < MAX_ITERATIONS && recruitAvailable(threadId) &&
+           !mustUnwind(threadId) &&
+           splitAt(board, stack, ply, alpha, beta, bestValue, depth, moveCount, sorter,
+                   sorter.dcCandidates, threadId, pvNode);
+}
+
 }  // namespace
+
+bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed) {
+    return !capture && !isPromotion(move) && !passed && !isCastling(move) &&
+           move != frame.killer1 && move != frame.killer2;
+}
+
+void notePlyOneValue(int ply, Value value) {
+    const int iteration = searchState.iterationNumber;
+    if (ply == 1 && iteration > 1 &&
+        -value <= searchState.iterationValues[iteration - 1] - PROBLEM_AT_ROOT_MARGIN)
+        searchState.problemAtRoot.store(true, std::memory_order_relaxed);
+}
 
 bool enterNodeIsDraw(const Board& board, SearchFrame* stack, int ply, int threadId) {
     pollInput(stack, ply, threadId);
@@ -116,7 +141,7 @@ bool enterNodeIsDraw(const Board& board, SearchFrame* stack, int ply, int thread
 Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int ply,
                   bool allowNullMove, int threadId) {
     // Abort: the value is discarded by the caller.
-    if (searchState.searchAborted.load(std::memory_order_relaxed)) return 0;
+    if (mustUnwind(threadId)) return 0;
     // Horizon.
     if (depth < ONE_PLY) return quiescence(board, stack, beta - 1, beta, 0, ply, threadId);
     // Node count, frame set-up and draws.
@@ -203,7 +228,7 @@ Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int
     Move searchedMoves[MAX_MOVES];
     int moveCount = 0;
 
-    while (bestValue < beta) {
+    while (bestValue < beta && !threadShouldStop(threadId)) {
         const Move move = sorter.nextMove();
         if (move == NO_MOVE) break;
         const MoveTraits traits = traitsOf(board, sorter, move, inCheck);
@@ -258,11 +283,15 @@ Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int
             if (value >= beta) updatePv(stack, ply);
             if (value == mateInOneValue(ply)) frame.mateKiller = move;
         }
+        Value splitAlpha = beta - 1;
+        if (splitRemainingMoves(board, stack, ply, splitAlpha, beta, bestValue, depth, moveCount,
+                                sorter, threadId, false))
+            break;
     }
 
     // Node end: mate or stalemate, then the table and the cutoff statistics.
     if (moveCount == 0) return noMoveValue(board, ply);
-    if (searchState.searchAborted.load(std::memory_order_relaxed)) return bestValue;
+    if (mustUnwind(threadId)) return bestValue;
 
     if (bestValue < beta) {
         transTable.save(board, valueToTable(bestValue, ply), depth, NO_MOVE, SCORE_AT_MOST);
@@ -277,7 +306,7 @@ Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int
 Value searchPV(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth depth, int ply,
                int threadId) {
     // Abort: the value is discarded by the caller.
-    if (searchState.searchAborted.load(std::memory_order_relaxed)) return 0;
+    if (mustUnwind(threadId)) return 0;
     // Horizon.
     if (depth < ONE_PLY) return quiescence(board, stack, alpha, beta, 0, ply, threadId);
     // Node count, frame set-up and draws.
@@ -314,7 +343,7 @@ Value searchPV(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth 
     Move searchedMoves[MAX_MOVES];
     int moveCount = 0;
 
-    while (alpha < beta) {
+    while (alpha < beta && !threadShouldStop(threadId)) {
         const Move move = sorter.nextMove();
         if (move == NO_MOVE) break;
         const MoveTraits traits = traitsOf(board, sorter, move, inCheck);
@@ -366,17 +395,16 @@ Value searchPV(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth 
                 updatePv(stack, ply);
                 if (value == mateInOneValue(ply)) frame.mateKiller = move;
             }
-            // Below the first root move, a value far under the last iteration's warns the root.
-            const int iteration = searchState.iterationNumber;
-            if (ply == 1 && iteration > 1 &&
-                -value <= searchState.iterationValues[iteration - 1] - PROBLEM_AT_ROOT_MARGIN)
-                searchState.problemAtRoot.store(true, std::memory_order_relaxed);
+            notePlyOneValue(ply, value);
         }
+        if (splitRemainingMoves(board, stack, ply, alpha, beta, bestValue, depth, moveCount, sorter,
+                                threadId, true))
+            break;
     }
 
     // Node end: mate or stalemate, then the table and the cutoff statistics.
     if (moveCount == 0) return noMoveValue(board, ply);
-    if (searchState.searchAborted.load(std::memory_order_relaxed)) return bestValue;
+    if (mustUnwind(threadId)) return bestValue;
 
     if (bestValue <= entryAlpha) {
         transTable.save(board, valueToTable(bestValue, ply), depth, NO_MOVE, SCORE_AT_MOST);

@@ -8,6 +8,7 @@
 #include "search/search.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ Value capturedValue(Piece captured) {
 Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth depth, int ply,
                  int threadId) {
     // Abort: the value is discarded by the caller.
-    if (searchState.searchAborted.load(std::memory_order_relaxed)) return 0;
+    if (searchState.searchAborted.load(std::memory_order_relaxed) || threadShouldStop(threadId))
+        return 0;
     // Node count, frame set-up and draws.
     if (enterNodeIsDraw(board, stack, ply, threadId)) return VALUE_DRAW;
 

@@ -13,11 +13,20 @@
 constexpr int MAX_THREADS = 8;
 constexpr int MAX_ITERATIONS = 100;
 
-// Per-thread search counters and flags.
-struct WorkerThread {
+struct SplitNode;
+
+// Per-thread search counters and flags, and the thread's place in the
+// parallel search. Other threads read them without a lock; one cache line
+// per record, so that the node counters do not share lines.
+struct alignas(64) WorkerThread {
+    std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
+    std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
     std::atomic<int64_t> nodes{0};
     std::atomic<bool> plyOneReSearch{false};
-    std::atomic<bool> idle{false};
+    std::atomic<bool> mustStop{false};   // abandon the current work and unwind
+    std::atomic<bool> inLoop{false};     // inside the idle loop
+    std::atomic<bool> idle{false};       // available to help at a split node
+    std::atomic<bool> workReady{false};  // assigned to a split node, not yet started
     std::atomic<bool> reportLineNow{false};
 };
 
@@ -39,10 +48,12 @@ struct SearchState {
     Move obviousMove = NO_MOVE;
     int32_t bonusTime = 0;
     int currentRootMoveIndex = 0;
-    int pollCounter = 0;
+    // Counted by the main thread at every node: kept off the line of the
+    // flags that every thread reads at every node.
+    alignas(64) int pollCounter = 0;
     int32_t lastReportMs = 0;
 
-    std::atomic<bool> searchAborted{false};
+    alignas(64) std::atomic<bool> searchAborted{false};
     std::atomic<bool> rootReSearching{false};
     std::atomic<bool> problemAtRoot{false};
     std::atomic<bool> pondering{false};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/notation.h"
+#include "book/book.h"
 #include "eval/material.h"
 #include "eval/weights.h"
 #include "frontend/command_loop.h"
@@ -16,6 +17,7 @@
 #include "search/root.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -97,6 +99,7 @@ void readExtension(Depth (&extension)[2], const std::string& name) {
 }
 
 void resetSearchState(const SearchLimits& limits) {
+    workersMustSleep = false;
     searchState.searchStartMs = nowMs();
     searchState.obviousMove = NO_MOVE;
     for (WorkerThread& worker : workerThreads) {
@@ -136,6 +139,21 @@ void logSearchRequest(const Board& board, const SearchLimits& limits) {
               << "infinite: " << int(limits.infinite) << " ponder: " << int(limits.ponder)
               << " time: " << limits.clockTime << " increment: " << limits.clockIncrement
               << " moves to go: " << limits.movesToGo << '\n';
+}
+
+// The book is asked only for a search that ends by itself. A changed
+// "Book File" reopens the book first; a book move is played without a search.
+bool playBookMove(const Board& board, const SearchLimits& limits) {
+    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return false;
+    const std::string bookFile = optionString("Book File");
+    if (openBookName() != bookFile) {
+        closeBook();
+        openBook(bookFile);
+    }
+    const Move move = probeBook(board);
+    if (move == NO_MOVE) return false;
+    sendLine("bestmove " + moveToUci(move));
+    return true;
 }
 
 }  // namespace
@@ -236,12 +254,15 @@ void readSearchParameters() {
 }
 
 void startThinking(const Board& board, const SearchLimits& limits) {
+    if (playBookMove(board, limits)) return;
     resetSearchState(limits);
     applyHashOptions();
     readSearchParameters();
     if (searchParams.searchLogEnabled) openSearchLog();
     applyEvalOptions(board.toMove);
     applyThreadsOption();
+    // Also with one thread, so that workers of an earlier search go to sleep.
+    wakeWorkers();
     if (searchParams.searchLogEnabled) logSearchRequest(board, limits);
     applySearchLimits(limits);
 
@@ -249,4 +270,5 @@ void startThinking(const Board& board, const SearchLimits& limits) {
 
     if (searchParams.searchLogEnabled) searchLog.close();
     if (searchState.quitAfterSearch) shutdownEngine();
+    workersMustSleep = true;
 }

@@ -2,6 +2,7 @@
 // how "stop", "quit" and the end of input end a search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,6 +103,28 @@ TEST(Go, IsreadyDuringASearchGetsNoReply) {
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
     EXPECT_EQ(run.out.find("readyok"), std::string::npos);
     EXPECT_EQ(run.exitStatus, 0);
+}
+
+// Four threads share the search: the answer is still one legal move, and a
+// "quit" during an infinite search ends the helpers and the process cleanly.
+TEST(Go, FourThreadsAnswerALegalMoveAndQuitCleanly) {
+    const std::regex startMove("bestmove (([a-h])2\\2[34]|b1[ac]3|g1[fh]3)( ponder [a-h][1-8][a-h][1-8])?");
+    const EngineRun fixedDepth =
+        runEngine("setoption name Threads value 4\nposition startpos\ngo depth 8\nisready\n");
+    // The answer comes before or after "readyok", as the search ends before or after reading it.
+    const std::vector<std::string> lines = outputLines(fixedDepth);
+    const auto answer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("bestmove ", 0) == 0;
+    });
+    ASSERT_NE(answer, lines.end()) << fixedDepth.out;
+    EXPECT_TRUE(std::regex_match(*answer, startMove)) << *answer;
+    expectOnlySearchLines(lines);
+    EXPECT_EQ(fixedDepth.exitStatus, 0);
+
+    const EngineRun quit =
+        runEngine("setoption name Threads value 4\nposition startpos\ngo infinite\nquit\n");
+    EXPECT_TRUE(std::regex_match(outputLines(quit).back(), startMove)) << quit.out;
+    EXPECT_EQ(quit.exitStatus, 0);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The parallel search: several threads searching one position together give
+// the same kind of results as one thread, leave the board alone, and the
+// workers start and stop cleanly. Run under ThreadSanitizer, these tests are
+// also the race check of the split-node code.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "board/notation.h"
+#include "board_test_support.h"
+#include "engine_test_support.h"
+#include "eval/material.h"
+#include "movegen/history.h"
+#include "movegen/movegen.h"
+#include "search/search.h"
+#include "search/search_params.h"
+#include "search/search_state.h"
+#include "search/threads.h"
+#include "search/tt.h"
+
+namespace {
+
+// Searches as the root would, with the workers started for the suite and
+// woken for each search as a "go" wakes them.
+class SmpConcurrencyTest : public EngineTablesAndTransTableTest {
+protected:
+    static void SetUpTestSuite() {
+        EngineTablesAndTransTableTest::SetUpTestSuite();
+        startWorkers();
+    }
+    static void TearDownTestSuite() { stopWorkers(); }
+
+    SearchFrame stack[SEARCH_STACK_SIZE]{};
+
+    void SetUp() override {
+        searchParams = SearchParameters{};
+        searchState.searchAborted.store(false);
+        searchState.problemAtRoot.store(false);
+        searchState.noClockLimits = true;
+        searchState.pollInterval = INT_MAX;
+        searchState.pollCounter = 0;
+        searchState.currentRootMoveIndex = 1;
+        for (Value& v : searchState.iterationValues) v = 0;
+        for (WorkerThread& thread : workerThreads) thread.reportLineNow.store(false);
+    }
+
+    void TearDown() override { useThreads(1); }
+
+    // A fresh search with the given number of threads.
+    void useThreads(int threadCount) {
+        workersMustSleep = true;
+        searchParams.threadCount = threadCount;
+        allocateEvalCaches(threadCount);
+        transTable.clear();
+        clearHistory();
+        for (WorkerThread& thread : workerThreads) thread.nodes.store(0);
+        workersMustSleep = threadCount == 1;
+        wakeWorkers();
+    }
+
+    Value pvSearch(Board& board, Depth depth) {
+        searchState.iterationNumber = depth / ONE_PLY + 1;
+        return searchPV(board, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, 1, 0);
+    }
+
+    bool isLegal(const Board& board, Move move) {
+        MoveListEntry legal[MAX_MOVES];
+        const int count = generateLegalMoves(board, legal);
+        for (int i = 0; i < count; ++i)
+            if (legal[i].move == move) return true;
+        return false;
+    }
+};
+
+class SmpConcurrencySearchTest : public SmpConcurrencyTest,
+                                 public ::testing::WithParamInterface<int> {};
+
+TEST_P(SmpConcurrencySearchTest, MiddlegameSearchesGiveALegalMoveAndLeaveTheBoard) {
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 9",
+        "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 b - - 0 11",
+    };
+    useThreads(GetParam());
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        for (const char* fen : fens) {
+            Board board = boardFromFen(fen);
+            const std::string fenBefore = board.toFen();
+            const Value value = pvSearch(board, 12);
+            EXPECT_EQ(board.toFen(), fenBefore);
+            EXPECT_GT(value, -MATE_BOUND) << fen;
+            EXPECT_LT(value, MATE_BOUND) << fen;
+            EXPECT_TRUE(isLegal(board, stack[1].pv[1])) << fen;
+            transTable.clear();
+        }
+    }
+    // The helpers took part.
+    int64_t helperNodes = 0;
+    for (int id = 1; id < GetParam(); ++id) helperNodes += workerThreads[id].nodes.load();
+    EXPECT_GT(helperNodes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, SmpConcurrencySearchTest, ::testing::Values(2, 4));
+
+TEST_F(SmpConcurrencyTest, ForcedMateScoresTheSameWithOneAndFourThreads) {
+    // Nf6+ gxf6 Bxf7#: the mate is found through cutoffs at split nodes.
+    const char* fen = "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq - 1 1";
+    useThreads(1);
+    Board board = boardFromFen(fen);
+    const Value alone = pvSearch(board, 12);
+    ASSERT_GT(alone, MATE_BOUND);
+
+    const std::string fenBefore = board.toFen();
+    useThreads(4);
+    const Value together = pvSearch(board, 12);
+    EXPECT_EQ(together, alone);
+    EXPECT_EQ(stack[1].pv[1], testMove("d5f6"));
+    EXPECT_EQ(board.toFen(), fenBefore);
+}
+
+TEST_F(SmpConcurrencyTest, NonPvNodeWellAboveBetaFailsHighWithFourThreads) {
+    // A queen up: every split node below the root has to cut off at beta.
+    Board board = boardFromFen("r1b1kb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPQPPP/R1B1KB1R w KQkq - 0 1");
+    useThreads(4);
+    searchState.iterationNumber = 7;
+    const Value value = searchNonPV(board, stack, 1, 12, 1, true, 0);
+    EXPECT_GE(value, 1);
+    EXPECT_FALSE(threadShouldStop(0));
+}
+
+TEST_F(SmpConcurrencyTest, WorkersStopAndStartAgainWhileAwake) {
+    useThreads(4);
+    stopWorkers();
+    startWorkers();
+    useThreads(4);
+    Board board = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    EXPECT_TRUE(isLegal(board, (pvSearch(board, 10), stack[1].pv[1])));
+    stopWorkers();
+    stopWorkers();  // a second stop finds nothing to do
+    startWorkers();
+}
+
+}  // namespace
