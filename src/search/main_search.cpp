@@ -126,6 +126,21 @@ bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed)
            move != frame.killer1 && move != frame.killer2;
 }
 
+Value searchNonPVChild(Board& board, SearchFrame* stack, Value beta, Depth newDepth, int ply,
+                       bool reduce, int threadId) {
+    SearchFrame& frame = stack[ply];
+    Value value = beta;
+    if (reduce) {
+        frame.reduction = LMR_REDUCTION;
+        value = -searchNonPV(board, stack, 1 - beta, newDepth - LMR_REDUCTION, ply + 1, true, threadId);
+    }
+    if (!reduce || value >= beta) {
+        frame.reduction = 0;
+        value = -searchNonPV(board, stack, 1 - beta, newDepth, ply + 1, true, threadId);
+    }
+    return value;
+}
+
 void notePlyOneValue(int ply, Value value) {
     const int iteration = searchState.iterationNumber;
     if (ply == 1 && iteration > 1 &&
@@ -265,17 +280,7 @@ Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int
                             moveCount >= searchParams.fullDepthMovesNonPV &&
                             isReducible(frame, move, traits.capture, traits.passed);
         board.doMove(move, info, dc);
-        Value value;
-        // Late-move reduction, searched again at full depth when it holds beta.
-        if (reduce) {
-            frame.reduction = LMR_REDUCTION;
-            value = -searchNonPV(board, stack, 1 - beta, newDepth - LMR_REDUCTION, ply + 1, true,
-                                 threadId);
-        }
-        if (!reduce || value >= beta) {
-            frame.reduction = 0;
-            value = -searchNonPV(board, stack, 1 - beta, newDepth, ply + 1, true, threadId);
-        }
+        const Value value = searchNonPVChild(board, stack, beta, newDepth, ply, reduce, threadId);
         board.undoMove(move, info);
 
         if (value > bestValue) {

@@ -38,6 +38,10 @@ struct SplitNode {
 constexpr Depth LMR_REDUCTION = 2;
 // A late quiet move that may be searched with a reduction.
 bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed);
+// A non-PV node's move searched with the null window below beta: first with
+// the late-move reduction when it applies, again at full depth when that holds beta.
+Value searchNonPVChild(Board& board, SearchFrame* stack, Value beta, Depth newDepth, int ply,
+                       bool reduce, int threadId);
 // Below the first root move (ply 1), a value far under the last iteration's
 // warns the root.
 void notePlyOneValue(int ply, Value value);

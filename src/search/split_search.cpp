@@ -86,16 +86,7 @@ void searchSplitNonPV(SplitNode& node, int threadId) {
                             isReducible(frame, move, taken.capture, taken.passed);
         RestoreInfo info;
         board.doMove(move, info, node.dcCandidates);
-        Value value;
-        if (reduce) {
-            frame.reduction = LMR_REDUCTION;
-            value = -searchNonPV(board, stack, 1 - beta, newDepth - LMR_REDUCTION, ply + 1, true,
-                                 threadId);
-        }
-        if (!reduce || value >= beta) {
-            frame.reduction = 0;
-            value = -searchNonPV(board, stack, 1 - beta, newDepth, ply + 1, true, threadId);
-        }
+        const Value value = searchNonPVChild(board, stack, beta, newDepth, ply, reduce, threadId);
         board.undoMove(move, info);
 
         if (threadShouldStop(threadId)) break;
