@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <iostream>
@@ -15,6 +16,7 @@ namespace {
 std::string pendingInput;
 bool inputEnded = false;
 std::mutex outputMutex;
+std::atomic<bool> outputMuted{false};
 
 void writeAll(int descriptor, std::string_view text) {
     std::lock_guard<std::mutex> lock(outputMutex);
@@ -93,7 +95,11 @@ bool stdinHasData() {
     return poll(&request, 1, 0) > 0;
 }
 
-void sendLine(std::string_view text) { writeLine(STDOUT_FILENO, text); }
+void sendLine(std::string_view text) {
+    if (!outputMuted.load(std::memory_order_relaxed)) writeLine(STDOUT_FILENO, text);
+}
+
+void muteStandardOutput(bool muted) { outputMuted.store(muted, std::memory_order_relaxed); }
 
 void sendErrorLine(std::string_view text) { writeLine(STDERR_FILENO, text); }
 

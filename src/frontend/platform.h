@@ -22,6 +22,9 @@ bool stdinHasData();
 
 // Writes the text and a newline to standard output in one write.
 void sendLine(std::string_view text);
+// While muted, sendLine writes nothing: a tool that runs searches for their
+// figures keeps their protocol lines out of its own output.
+void muteStandardOutput(bool muted);
 // Writes the text and a newline to standard error in one write.
 void sendErrorLine(std::string_view text);
 

@@ -26,7 +26,10 @@ void abortSearch() { searchState.searchAborted.store(true, std::memory_order_rel
 
 void handleInputLine() {
     std::string line;
-    if (!readInputLine(line)) line = "quit";
+    if (!readInputLine(line)) {
+        if (!searchState.endOfInputQuits) return;
+        line = "quit";
+    }
     const std::string_view text(line);
 
     if (text.starts_with("quit")) {

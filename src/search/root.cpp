@@ -263,7 +263,7 @@ const Move* chooseBestLine(const RootSearch& root) {
     return useTable && root.table.count > 0 ? root.table.entries[0].pv : root.rootLine;
 }
 
-void finishSearch(RootSearch& root) {
+SearchOutcome finishSearch(RootSearch& root) {
     sortRootMoves(root.table);
     if (searchState.pondering.load(std::memory_order_relaxed))
         waitForPonderEnd();
@@ -278,6 +278,7 @@ void finishSearch(RootSearch& root) {
     sendReport(answer);
 
     if (searchParams.searchLogEnabled) writeLogSummary(root.board, bestLine);
+    return {bestLine[0], bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE};
 }
 
 }  // namespace
@@ -328,7 +329,7 @@ StopDecision applyStopRules(const IterationFacts& facts) {
     return {stop, static_cast<int32_t>(bonusTime)};
 }
 
-void iterativeDeepening(const Board& board, const Move* searchMoves) {
+SearchOutcome iterativeDeepening(const Board& board, const Move* searchMoves) {
     RootSearch root{.board = board, .table = {}, .stack = {}, .scoringStack = {}, .rootLine = {}};
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
@@ -359,5 +360,5 @@ void iterativeDeepening(const Board& board, const Move* searchMoves) {
         transTable.storePv(root.board, root.rootLine);
         if (searchState.depthLimit != 0 && iteration >= searchState.depthLimit) break;
     }
-    finishSearch(root);
+    return finishSearch(root);
 }

@@ -28,7 +28,7 @@ struct RootMoveTable {
 
 // Runs the whole search on a copy of the board; searchMoves is NO_MOVE-ended
 // (empty: every legal move).
-void iterativeDeepening(const Board& board, const Move* searchMoves);
+SearchOutcome iterativeDeepening(const Board& board, const Move* searchMoves);
 
 // Called on entry to every node by every thread: counts the node, initialises
 // the frames and, on the main thread every pollInterval nodes, reads input and

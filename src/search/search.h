@@ -8,6 +8,13 @@
 #include "board/types.h"
 
 constexpr int MAX_PLY = 100;
+
+// What a finished search answered: the move it plays and the move it expects
+// in reply (NO_MOVE when it has none).
+struct SearchOutcome {
+    Move bestMove = NO_MOVE;
+    Move ponderMove = NO_MOVE;
+};
 constexpr int SEARCH_STACK_SIZE = MAX_PLY + 2;
 constexpr Value MATE_BOUND = 29900;
 

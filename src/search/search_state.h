@@ -40,6 +40,7 @@ struct SearchState {
     int32_t hardTimeLimit = 0;
     int32_t searchStartMs = 0;
     int pollInterval = 30000;
+    bool endOfInputQuits = true;
 
     // Kept by the root search and the poll.
     int iterationNumber = 1;

@@ -111,6 +111,7 @@ void resetSearchState(const SearchLimits& limits) {
     searchState.stopWhenPonderHit = false;
     searchState.searchAborted = false;
     searchState.quitAfterSearch = false;
+    searchState.endOfInputQuits = limits.endOfInputQuits;
     searchState.rootReSearching = false;
     searchState.problemAtRoot = false;
 }
@@ -143,17 +144,16 @@ void logSearchRequest(const Board& board, const SearchLimits& limits) {
 
 // The book is asked only for a search that ends by itself. A changed
 // "Book File" reopens the book first; a book move is played without a search.
-bool playBookMove(const Board& board, const SearchLimits& limits) {
-    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return false;
+Move playBookMove(const Board& board, const SearchLimits& limits) {
+    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return NO_MOVE;
     const std::string bookFile = optionString("Book File");
     if (openBookName() != bookFile) {
         closeBook();
         openBook(bookFile);
     }
     const Move move = probeBook(board);
-    if (move == NO_MOVE) return false;
-    sendLine("bestmove " + moveToUci(move));
-    return true;
+    if (move != NO_MOVE) sendLine("bestmove " + moveToUci(move));
+    return move;
 }
 
 }  // namespace
@@ -253,8 +253,8 @@ void readSearchParameters() {
     p.maxThreadsPerSplit = optionIntClamped("Maximum Number of Threads per Split Point");
 }
 
-void startThinking(const Board& board, const SearchLimits& limits) {
-    if (playBookMove(board, limits)) return;
+SearchOutcome startThinking(const Board& board, const SearchLimits& limits) {
+    if (const Move bookMove = playBookMove(board, limits); bookMove != NO_MOVE) return {bookMove, NO_MOVE};
     resetSearchState(limits);
     applyHashOptions();
     readSearchParameters();
@@ -266,9 +266,10 @@ void startThinking(const Board& board, const SearchLimits& limits) {
     if (searchParams.searchLogEnabled) logSearchRequest(board, limits);
     applySearchLimits(limits);
 
-    iterativeDeepening(board, limits.searchMoves);
+    const SearchOutcome outcome = iterativeDeepening(board, limits.searchMoves);
 
     if (searchParams.searchLogEnabled) searchLog.close();
     if (searchState.quitAfterSearch) shutdownEngine();
     workersMustSleep = true;
+    return outcome;
 }

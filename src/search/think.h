@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "board/types.h"
+#include "search/search.h"
 
 struct TokenReader;
 
@@ -25,6 +26,9 @@ struct SearchLimits {
     int32_t moveTime = 0;  // ms
     // NO_MOVE-ended; empty means every legal move.
     Move searchMoves[SEARCH_MOVES_CAPACITY] = {};
+    // Whether the end of standard input ends the search as "quit" does; the
+    // benchmarks run on without input.
+    bool endOfInputQuits = true;
 };
 
 // The time budget of one move: the normal target and the limit beyond which
@@ -56,9 +60,9 @@ void applySearchLimits(const SearchLimits& limits);
 void readSearchParameters();
 
 // Runs one complete search of the board and writes its "info" and "bestmove"
-// lines; returns when the search is over (or ends the process when "quit"
-// arrived during it).
-void startThinking(const Board& board, const SearchLimits& limits);
+// lines; returns the answer when the search is over (or ends the process when
+// "quit" arrived during it).
+SearchOutcome startThinking(const Board& board, const SearchLimits& limits);
 
 // "go ...": searches the command loop's root board; the reader stands after "go".
 void goCommand(TokenReader& reader);
