@@ -6,13 +6,13 @@
 #include <string>
 
 #include "board/notation.h"
-#include "book/book.h"
 #include "eval/material.h"
 #include "eval/weights.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/token_reader.h"
+#include "search/book_move.h"
 #include "search/hash_option.h"
 #include "search/root.h"
 #include "search/search_params.h"
@@ -142,20 +142,6 @@ void logSearchRequest(const Board& board, const SearchLimits& limits) {
               << " moves to go: " << limits.movesToGo << '\n';
 }
 
-// The book is asked only for a search that ends by itself. A changed
-// "Book File" reopens the book first; a book move is played without a search.
-Move playBookMove(const Board& board, const SearchLimits& limits) {
-    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return NO_MOVE;
-    const std::string bookFile = optionString("Book File");
-    if (openBookName() != bookFile) {
-        closeBook();
-        openBook(bookFile);
-    }
-    const Move move = probeBook(board);
-    if (move != NO_MOVE) sendLine("bestmove " + moveToUci(move));
-    return move;
-}
-
 }  // namespace
 
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
@@ -164,6 +150,7 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
         const std::string token = reader.readToken();
         if (token == "infinite") {
             limits.infinite = true;
+            limits.untilStop = true;
         } else if (token == "ponder") {
             limits.ponder = true;
         } else if (token == "searchmoves") {

@@ -17,6 +17,7 @@ constexpr int SEARCH_MOVES_CAPACITY = 500;
 // The arguments of one search. Clock fields are those of the side to move.
 struct SearchLimits {
     bool infinite = false;  // "infinite", or a non-zero "movetime"
+    bool untilStop = false;  // "infinite" itself: the answer waits for "stop"
     bool ponder = false;
     int32_t clockTime = 0;       // ms
     int32_t clockIncrement = 0;  // ms

@@ -1,0 +1,10 @@
+// The opening book's part in a search request: whether the book is asked, and
+// the answer it gives without a search.
+#pragma once
+
+#include "board/board.h"
+#include "search/think.h"
+
+// With "OwnBook" set, a book move for the board is written as the "bestmove"
+// line and returned; NO_MOVE when the book is not asked or has no move.
+Move playBookMove(const Board& board, const SearchLimits& limits);
