@@ -52,6 +52,7 @@ void runBench(const char* hashText, const char* threadsText) {
         SearchLimits limits;
         limits.infinite = true;
         limits.moveTime = BENCH_MOVE_TIME_MS;
+        limits.endOfInputQuits = false;
         startThinking(board, limits);
     }
 }

@@ -27,7 +27,10 @@ void uciCommand(TokenReader&) {
     sendLine("uciok");
 }
 
-void isReadyCommand(TokenReader&) { sendLine("readyok"); }
+void isReadyCommand(TokenReader&) {
+    applyTableOptions();
+    sendLine("readyok");
+}
 
 void printBoardCommand(TokenReader&) { rootBoard.printBoard(); }
 

@@ -38,6 +38,29 @@ void writeLine(int descriptor, std::string_view text) {
     writeAll(descriptor, line);
 }
 
+// Hands out the first complete line of pendingInput, if there is one.
+bool takePendingLine(std::string& line) {
+    const size_t end = pendingInput.find('\n');
+    if (end == std::string::npos) return false;
+    // A "\r\n" terminator from a GUI on another system is a terminator too.
+    line.assign(pendingInput, 0, end > 0 && pendingInput[end - 1] == '\r' ? end - 1 : end);
+    pendingInput.erase(0, end + 1);
+    return true;
+}
+
+// A last line without its newline still counts as a line once input has ended.
+bool takeUnterminatedLine(std::string& line) {
+    if (pendingInput.empty()) return false;
+    line = std::move(pendingInput);
+    pendingInput.clear();
+    return true;
+}
+
+bool inputReadable() {
+    pollfd request{STDIN_FILENO, POLLIN, 0};
+    return poll(&request, 1, 0) > 0;
+}
+
 // Reads whatever is available (blocking until something is) into pendingInput.
 bool fillPendingInput() {
     char chunk[4096];
@@ -72,27 +95,22 @@ void makeStreamsUnbuffered() {
 
 bool readInputLine(std::string& line) {
     for (;;) {
-        const size_t end = pendingInput.find('\n');
-        if (end != std::string::npos) {
-            // A "\r\n" terminator from a GUI on another system is a terminator too.
-            line.assign(pendingInput, 0, end > 0 && pendingInput[end - 1] == '\r' ? end - 1 : end);
-            pendingInput.erase(0, end + 1);
-            return true;
-        }
-        if (inputEnded || !fillPendingInput()) {
-            // A last line without its newline still counts as a line.
-            if (pendingInput.empty()) return false;
-            line = std::move(pendingInput);
-            pendingInput.clear();
-            return true;
-        }
+        if (takePendingLine(line)) return true;
+        if (inputEnded || !fillPendingInput()) return takeUnterminatedLine(line);
     }
 }
 
-bool stdinHasData() {
-    if (!pendingInput.empty() || inputEnded) return true;
-    pollfd request{STDIN_FILENO, POLLIN, 0};
-    return poll(&request, 1, 0) > 0;
+bool stdinHasData() { return !pendingInput.empty() || inputEnded || inputReadable(); }
+
+InputPoll pollInputLine(std::string& line) {
+    if (takePendingLine(line)) return InputPoll::LINE;
+    // One read of what has arrived: the poll said it will not block.
+    if (!inputEnded && inputReadable()) {
+        fillPendingInput();
+        if (takePendingLine(line)) return InputPoll::LINE;
+    }
+    if (!inputEnded) return InputPoll::PARTIAL_OR_NONE;
+    return takeUnterminatedLine(line) ? InputPoll::LINE : InputPoll::ENDED;
 }
 
 void sendLine(std::string_view text) {

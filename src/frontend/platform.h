@@ -20,6 +20,13 @@ bool readInputLine(std::string& line);
 // True when a line (or part of one) can be read without blocking.
 bool stdinHasData();
 
+enum class InputPoll { LINE, PARTIAL_OR_NONE, ENDED };
+// Takes a complete line if one has arrived, without ever blocking: bytes
+// that have arrived are kept until their line is complete, so a command sent
+// in pieces never holds up the caller. ENDED once input is over and every
+// line has been handed out.
+InputPoll pollInputLine(std::string& line);
+
 // Writes the text and a newline to standard output in one write.
 void sendLine(std::string_view text);
 // While muted, sendLine writes nothing: a tool that runs searches for their

@@ -1,13 +1,16 @@
 // The hook every node calls: node counting and frame set-up on every thread,
 // and on the main thread, every pollInterval nodes, reading "stop",
-// "ponderhit" and "quit", enforcing the limits and the periodic progress line.
+// "ponderhit", "quit" and "isready", enforcing the limits and the periodic
+// progress line. Input is taken without blocking, so a line that arrives in
+// pieces never delays the clock checks.
+#include "search/poll.h"
+
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "board/notation.h"
 #include "frontend/platform.h"
-#include "search/root.h"
 #include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int32_t PROGRESS_INTERVAL_MS = 1000;
+constexpr int64_t WORKER_NODE_CHECK_INTERVAL = 1024;
 
 bool anyThreadReSearchingPlyOne() {
     for (const WorkerThread& thread : workerThreads)
@@ -24,28 +28,61 @@ bool anyThreadReSearchingPlyOne() {
 
 void abortSearch() { searchState.searchAborted.store(true, std::memory_order_relaxed); }
 
-void handleInputLine() {
-    std::string line;
-    if (!readInputLine(line)) {
-        if (!searchState.endOfInputQuits) return;
-        line = "quit";
-    }
-    const std::string_view text(line);
+bool searchAborted() { return searchState.searchAborted.load(std::memory_order_relaxed); }
 
+void endPonder() { searchState.pondering.store(false, std::memory_order_relaxed); }
+
+void stopSearch() {
+    abortSearch();
+    searchState.stopReceived.store(true, std::memory_order_relaxed);
+    endPonder();
+}
+
+// A ponder search becomes a normal one and ends at once when its time is used up.
+void ponderHit() {
+    endPonder();
+    const bool onClock = searchState.iterationNumber >= 2 && !searchState.noClockLimits;
+    if (onClock && searchState.stopWhenPonderHit.load(std::memory_order_relaxed)) abortSearch();
+    if (clockSaysStop(elapsedMs())) abortSearch();
+}
+
+// The commands a search answers; every other line is dropped. "isready" is
+// answered at once and the search goes on.
+void handleSearchCommand(std::string_view text) {
     if (text.starts_with("quit")) {
-        abortSearch();
         searchState.quitAfterSearch.store(true, std::memory_order_relaxed);
-        searchState.pondering.store(false, std::memory_order_relaxed);
+        stopSearch();
     } else if (text.starts_with("stop")) {
-        abortSearch();
-        searchState.pondering.store(false, std::memory_order_relaxed);
+        stopSearch();
     } else if (text.starts_with("ponderhit")) {
-        // The ponder search becomes a normal one and ends at once when its time is used up.
-        searchState.pondering.store(false, std::memory_order_relaxed);
-        const bool onClock = searchState.iterationNumber >= 2 && !searchState.noClockLimits;
-        if (onClock && searchState.stopWhenPonderHit.load(std::memory_order_relaxed)) abortSearch();
-        if (clockSaysStop(elapsedMs())) abortSearch();
+        ponderHit();
+    } else if (text.starts_with("isready")) {
+        const std::lock_guard<std::mutex> lock(ioMutex);
+        sendLine("readyok");
     }
+}
+
+// Every complete line that has arrived, without waiting for more. Once the
+// search is stopped, later lines are left for the command loop.
+void readSearchCommands() {
+    std::string line;
+    while (!searchAborted()) {
+        switch (pollInputLine(line)) {
+            case InputPoll::LINE:
+                handleSearchCommand(line);
+                break;
+            case InputPoll::PARTIAL_OR_NONE:
+                return;
+            case InputPoll::ENDED:
+                if (searchState.endOfInputQuits) handleSearchCommand("quit");
+                return;
+        }
+    }
+}
+
+void checkNodeLimit() {
+    if (searchState.nodeLimitArmed.load(std::memory_order_relaxed) && totalNodes() >= searchState.nodeLimit)
+        abortSearch();
 }
 
 void reportProgress(int32_t elapsed) {
@@ -67,14 +104,12 @@ void reportProgress(int32_t elapsed) {
 void enforceLimits(int32_t elapsed) {
     if (clockSaysStop(elapsed)) abortSearch();
     if (searchState.fixedMoveTime != 0 && elapsed >= searchState.fixedMoveTime) abortSearch();
-    if (searchState.iterationNumber >= 3 && searchState.nodeLimit != 0 &&
-        totalNodes() >= searchState.nodeLimit)
-        abortSearch();
+    checkNodeLimit();
 }
 
 void pollMainThread() {
     const int32_t elapsed = elapsedMs();
-    if (stdinHasData()) handleInputLine();
+    readSearchCommands();
     reportProgress(elapsed);
     if (!searchState.pondering.load(std::memory_order_relaxed)) enforceLimits(elapsed);
 }
@@ -94,7 +129,24 @@ void reportCurrentLine(const SearchFrame* stack, int ply, int threadId) {
         workerThreads[threadId + 1].reportLineNow.store(true, std::memory_order_relaxed);
 }
 
+bool mustHoldAnswer() {
+    return searchState.pondering.load(std::memory_order_relaxed) ||
+           (searchState.untilStop && !searchState.stopReceived.load(std::memory_order_relaxed));
+}
+
 }  // namespace
+
+void pollWhileWaiting() {
+    if (searchState.pollInterval != POLLING_OFF) pollMainThread();
+}
+
+void holdAnswerUntilReleased() {
+    std::string line;
+    while (mustHoldAnswer()) {
+        if (!readInputLine(line)) line = "quit";
+        handleSearchCommand(line);
+    }
+}
 
 int32_t elapsedMs() {
     // The clock wraps at 32 bits: subtract without signed overflow.
@@ -131,9 +183,15 @@ void pollInput(SearchFrame* stack, int ply, int threadId) {
     // Only this thread writes its counter.
     thread.nodes.store(thread.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
-    if (threadId == 0 && ++searchState.pollCounter >= searchState.pollInterval) {
-        pollMainThread();
-        searchState.pollCounter = 0;
+    if (threadId == 0) {
+        if (++searchState.pollCounter >= searchState.pollInterval) {
+            pollMainThread();
+            searchState.pollCounter = 0;
+        }
+    } else if (thread.nodes.load(std::memory_order_relaxed) % WORKER_NODE_CHECK_INTERVAL == 0) {
+        // Helpers count towards a node limit too: they check it themselves, so
+        // that the limit holds while the main thread waits or falls behind.
+        checkNodeLimit();
     }
 
     SearchFrame& frame = stack[ply];

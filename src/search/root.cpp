@@ -10,7 +10,6 @@
 #include <string>
 
 #include "board/notation.h"
-#include "frontend/command_loop.h"
 #include "frontend/platform.h"
 #include "movegen/history.h"
 #include "movegen/movegen.h"
@@ -94,6 +93,8 @@ void buildRootTable(RootSearch& root, const Move* searchMoves) {
         root.board.doMove(move, info);
         entry.score = -quiescence(root.board, root.scoringStack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1, 0);
         root.board.undoMove(move, info);
+        // A score cut off by "stop" or "quit" proves nothing: such moves go last.
+        if (searchAborted()) entry.score = -VALUE_INFINITE;
         entry.pv[0] = move;
         entry.pv[1] = NO_MOVE;
     }
@@ -231,17 +232,6 @@ bool stopRulesSayStop(const RootSearch& root) {
     return decision.stop;
 }
 
-// A ponder search that ran out of iterations holds its answer until the
-// interface resolves the ponder: "ponderhit" or "stop" release it.
-void waitForPonderEnd() {
-    std::string line;
-    for (;;) {
-        if (!readInputLine(line) || line == "quit") shutdownEngine();
-        if (line == "ponderhit" || line == "stop") break;
-    }
-    searchState.pondering.store(false, std::memory_order_relaxed);
-}
-
 void writeLogSummary(Board& board, const Move* bestLine) {
     searchLog << "Nodes: " << totalNodes() << '\n';
     searchLog << "Nodes/second: " << nodesPerSecond() << '\n';
@@ -265,12 +255,11 @@ const Move* chooseBestLine(const RootSearch& root) {
 
 SearchOutcome finishSearch(RootSearch& root) {
     sortRootMoves(root.table);
-    if (searchState.pondering.load(std::memory_order_relaxed))
-        waitForPonderEnd();
-    else
+    if (!searchState.pondering.load(std::memory_order_relaxed))
         sendReport("info nodes " + std::to_string(totalNodes()) + " nps " + std::to_string(nodesPerSecond()) +
                    " time " + std::to_string(elapsedMs()) + " hashfull " +
                    std::to_string(transTable.fullnessPermille()));
+    holdAnswerUntilReleased();
 
     const Move* bestLine = chooseBestLine(root);
     std::string answer = "bestmove " + moveToUci(bestLine[0]);
@@ -349,6 +338,7 @@ SearchOutcome iterativeDeepening(const Board& board, const Move* searchMoves) {
         if (iteration <= 5) searchState.bonusTime = 0;
 
         sendReport("info depth " + std::to_string(iteration));
+        searchState.nodeLimitArmed.store(iteration >= 3 && searchState.nodeLimit != 0, std::memory_order_relaxed);
         searchState.iterationValues[iteration] = searchRootMoves(root);
         if (root.rootLine[0] != searchState.obviousMove) searchState.obviousMove = NO_MOVE;
         searchState.problemAtRoot.store(false, std::memory_order_relaxed);

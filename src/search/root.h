@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "search/poll.h"
 #include "search/search.h"
 
 constexpr int ROOT_MOVE_CAPACITY = 500;
@@ -30,14 +31,6 @@ struct RootMoveTable {
 // (empty: every legal move).
 SearchOutcome iterativeDeepening(const Board& board, const Move* searchMoves);
 
-// Called on entry to every node by every thread: counts the node, initialises
-// the frames and, on the main thread every pollInterval nodes, reads input and
-// checks the clock and the limits.
-void pollInput(SearchFrame* stack, int ply, int threadId);
-
-int32_t elapsedMs();
-int64_t totalNodes();
-int32_t nodesPerSecond();
 // "cp <centipawns>" or "mate <moves>".
 std::string scoreToUci(Value v);
 
@@ -67,7 +60,3 @@ struct StopDecision {
 };
 
 StopDecision applyStopRules(const IterationFacts& facts);
-
-// The clock test of the poll (also applied at "ponderhit"): from the second
-// iteration of a search on the clock, whether the time is used up at `elapsed`.
-bool clockSaysStop(int32_t elapsed);

@@ -11,6 +11,9 @@
 #include "board/types.h"
 
 constexpr int MAX_THREADS = 8;
+// A poll interval that switches the main thread's polls off, for searches that
+// tests run directly without a search request.
+constexpr int POLLING_OFF = INT32_MAX;
 constexpr int MAX_ITERATIONS = 100;
 
 struct SplitNode;
@@ -41,6 +44,7 @@ struct SearchState {
     int32_t searchStartMs = 0;
     int pollInterval = 30000;
     bool endOfInputQuits = true;
+    bool untilStop = false;  // "go infinite": the answer waits for "stop"
 
     // Kept by the root search and the poll.
     int iterationNumber = 1;
@@ -60,6 +64,9 @@ struct SearchState {
     std::atomic<bool> pondering{false};
     std::atomic<bool> stopWhenPonderHit{false};
     std::atomic<bool> quitAfterSearch{false};
+    std::atomic<bool> stopReceived{false};  // "stop" or "quit" arrived
+    // A node limit applies from the third iteration on, checked by every thread.
+    std::atomic<bool> nodeLimitArmed{false};
 };
 
 extern SearchState searchState;

@@ -39,13 +39,19 @@ void stopOthers(SplitNode& node, int threadId) {
 }
 
 void leaveSplit(SplitNode& node, int threadId) {
-    const std::lock_guard<std::mutex> guard(node.lock);
-    if (threadId == node.master && threadShouldStop(threadId))
-        for (int i = 0; i < MAX_THREADS; ++i)
-            if (node.recruited[i].load(std::memory_order_relaxed))
-                workerThreads[i].mustStop.store(true, std::memory_order_relaxed);
-    node.recruited[threadId].store(0, std::memory_order_relaxed);
-    node.workerCount.fetch_sub(1, std::memory_order_release);
+    const int master = node.master;
+    int stillWorking;
+    {
+        const std::lock_guard<std::mutex> guard(node.lock);
+        if (threadId == master && threadShouldStop(threadId))
+            for (int i = 0; i < MAX_THREADS; ++i)
+                if (node.recruited[i].load(std::memory_order_relaxed))
+                    workerThreads[i].mustStop.store(true, std::memory_order_relaxed);
+        node.recruited[threadId].store(0, std::memory_order_relaxed);
+        stillWorking = node.workerCount.fetch_sub(1, std::memory_order_release) - 1;
+    }
+    // The last one out releases the master's wait; the node may be reused from then on.
+    if (stillWorking == 0 && threadId != master) signalThread(master);
 }
 
 }  // namespace

@@ -22,8 +22,9 @@
 
 namespace {
 
-// Nodes between two polls of input and clock when no node limit asks for fewer.
-constexpr int32_t DEFAULT_POLL_INTERVAL = 30000;
+// Nodes between two polls of input and clock when no node limit asks for fewer:
+// well under a millisecond of search, so that time limits are kept closely.
+constexpr int32_t DEFAULT_POLL_INTERVAL = 1024;
 
 // Time rules. With moves to go, the target never plans for more than
 // MOVES_TO_GO_CAP moves and the hard limit is HARD_LIMIT_MOVES_FACTOR moves'
@@ -41,6 +42,9 @@ constexpr int64_t INCREMENT_HARD_LIMIT_DIVISOR = 4;
 constexpr int64_t SUDDEN_DEATH_MOVES = 40;
 constexpr int64_t SUDDEN_DEATH_HARD_LIMIT_DIVISOR = 8;
 constexpr int64_t PONDER_BONUS_DIVISOR = 4;
+// Whatever the rules give, the move never plans past the clock less this
+// margin (at most half the clock), kept for the pipe and the GUI.
+constexpr int64_t CLOCK_SAFETY_MARGIN_MS = 50;
 
 int32_t saturateToInt32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
@@ -111,6 +115,12 @@ void resetSearchState(const SearchLimits& limits) {
     searchState.stopWhenPonderHit = false;
     searchState.searchAborted = false;
     searchState.quitAfterSearch = false;
+    searchState.stopReceived = false;
+    searchState.nodeLimitArmed = false;
+    searchState.untilStop = limits.untilStop;
+    // The limits that count iterations must not fire while the root moves are
+    // first scored, whatever the previous search left.
+    searchState.iterationNumber = 1;
     searchState.endOfInputQuits = limits.endOfInputQuits;
     searchState.rootReSearching = false;
     searchState.problemAtRoot = false;
@@ -187,6 +197,10 @@ TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo,
         target = t / SUDDEN_DEATH_MOVES;
         hard = t / SUDDEN_DEATH_HARD_LIMIT_DIVISOR;
     }
+    // An increment larger than the clock must not be spent before it arrives.
+    const int64_t available = t - std::clamp(t / 2, int64_t{0}, CLOCK_SAFETY_MARGIN_MS);
+    target = std::min(target, available);
+    hard = std::min(hard, available);
     TimeAllotment time{saturateToInt32(target), saturateToInt32(hard)};
     if (ponderBonus) {
         const int64_t withBonus = int64_t{time.targetTime} + time.targetTime / PONDER_BONUS_DIVISOR;
@@ -238,6 +252,11 @@ void readSearchParameters() {
     p.razorApproxMargin = p.razorMargin / 4;
     p.minimumSplitDepth = optionIntClamped("Minimum Split Depth") * ONE_PLY;
     p.maxThreadsPerSplit = optionIntClamped("Maximum Number of Threads per Split Point");
+}
+
+void applyTableOptions() {
+    applyHashOption();
+    applyThreadsOption();
 }
 
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits) {

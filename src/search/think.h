@@ -46,8 +46,8 @@ struct TimeAllotment {
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
 
 // Time for the move from the side to move's clock, increment and moves to the
-// next time control; with the ponder bonus the target grows by a quarter, up
-// to the hard limit.
+// next time control, never past the clock less a safety margin; with the
+// ponder bonus the target grows by a quarter, up to the hard limit.
 TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo, bool ponderBonus);
 
 // Sets the search's time budget (with the ponder bonus of searchParams) and
@@ -59,6 +59,11 @@ void applySearchLimits(const SearchLimits& limits);
 // Converts the current option values into searchParams and chess960Mode.
 // threadCount is left alone: startThinking applies it with the caches.
 void readSearchParameters();
+
+// Sizes the transposition table and the per-thread caches to the "Hash" and
+// "Threads" options. Also done at "isready", so that a GUI's wait for
+// "readyok" covers the allocation instead of the next move's clock.
+void applyTableOptions();
 
 // Runs one complete search of the board and writes its "info" and "bestmove"
 // lines; returns the answer when the search is over (or ends the process when

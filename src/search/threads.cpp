@@ -1,8 +1,11 @@
 #include "search/threads.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "search/poll.h"
 
 #include "search/search_params.h"
 #include "search/search_state.h"
@@ -12,6 +15,19 @@ std::atomic<bool> workersMustSleep{true};
 
 namespace {
 
+// Checks for work before an idle thread blocks: a split node's work often
+// comes back within microseconds, and blocking costs a system call each way.
+constexpr int IDLE_SPIN_ROUNDS = 2000;
+// The main thread waiting at its split node wakes this often to read input
+// and check the clock.
+constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
+
+// Where one idle thread blocks until it is given work or its wait ends.
+struct alignas(64) ThreadSignal {
+    std::mutex mutex;
+    std::condition_variable condition;
+};
+
 // Everything the workers share, created by startWorkers. It is never destroyed
 // while a worker might still use it, so that an exit without stopWorkers is safe.
 struct WorkerPool {
@@ -19,6 +35,7 @@ struct WorkerPool {
     std::mutex splitMutex;  // opening and closing of split nodes, recruitment fields
     std::mutex wakeMutex;
     std::condition_variable wakeCondition;
+    ThreadSignal signals[MAX_THREADS];
     SplitNode splitNodes[MAX_THREADS][MAX_SPLITS_PER_THREAD];  // [owner][nesting]
 };
 
@@ -58,6 +75,42 @@ bool waitIsOver(int threadId, const SplitNode& waitNode) {
     return true;
 }
 
+// Whether an idle thread has a reason to leave its wait: work assigned, its
+// split node finished, or (for a worker) a change of its sleep or exit orders.
+bool idleWaitIsOver(int threadId, const SplitNode* waitNode) {
+    if (workerThreads[threadId].workReady.load(std::memory_order_acquire)) return true;
+    if (waitNode != nullptr && waitNode->workerCount.load(std::memory_order_acquire) == 0) return true;
+    return threadId != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(threadId));
+}
+
+void pauseBriefly() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Spins a little, then blocks until signalThread. The main thread waiting at
+// its split node wakes every poll period to read input and check the clock,
+// so that "stop", "isready" and the time limits are served while it waits.
+void waitIdle(int threadId, const SplitNode* waitNode) {
+    for (int round = 0; round < IDLE_SPIN_ROUNDS; ++round) {
+        if (idleWaitIsOver(threadId, waitNode)) return;
+        pauseBriefly();
+    }
+    ThreadSignal& signal = pool->signals[threadId];
+    std::unique_lock<std::mutex> lock(signal.mutex);
+    const auto over = [threadId, waitNode] { return idleWaitIsOver(threadId, waitNode); };
+    if (threadId != 0 || waitNode == nullptr) {
+        signal.condition.wait(lock, over);
+        return;
+    }
+    if (signal.condition.wait_for(lock, MAIN_THREAD_POLL_PERIOD, over)) return;
+    lock.unlock();
+    pollWhileWaiting();
+}
+
 // The life of a worker (waitNode null) between searches and at split nodes,
 // and the wait of a master for its split node.
 void workerIdleLoop(int threadId, const SplitNode* waitNode) {
@@ -83,6 +136,7 @@ void workerIdleLoop(int threadId, const SplitNode* waitNode) {
             thread.idle.store(true, std::memory_order_relaxed);
         }
         if (waitNode != nullptr && waitIsOver(threadId, *waitNode)) return;
+        waitIdle(threadId, waitNode);
     }
 }
 
@@ -95,6 +149,13 @@ void assignWork(SplitNode& node, int threadId) {
 }
 
 }  // namespace
+
+// Taking the lock orders the caller's store before the waiter's test.
+void signalThread(int threadId) {
+    ThreadSignal& signal = pool->signals[threadId];
+    const std::lock_guard<std::mutex> lock(signal.mutex);
+    signal.condition.notify_one();
+}
 
 bool recruitAvailable(int masterId) {
     if (pool == nullptr) return false;
@@ -146,6 +207,8 @@ bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Valu
     for (int i = 0; i < MAX_THREADS; ++i)
         if (recruits[i] || i == masterId) assignWork(node, i);
     guard.unlock();
+    for (int i = 0; i < MAX_THREADS; ++i)
+        if (recruits[i]) signalThread(i);
 
     workerIdleLoop(masterId, &node);
 
@@ -216,6 +279,7 @@ void stopWorkers() {
         const std::lock_guard<std::mutex> lock(pool->wakeMutex);
         pool->wakeCondition.notify_all();
     }
+    for (int id = 1; id < MAX_THREADS; ++id) signalThread(id);
     for (int id = 1; id < MAX_THREADS; ++id) {
         pool->handles[id].join();
         workerThreads[id].idle = false;

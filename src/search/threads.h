@@ -35,6 +35,10 @@ bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Valu
              Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter,
              Bitboard dcCandidates, int masterId, bool pvNode);
 
+// Wakes the thread if it blocks waiting for work or for its split node; the
+// caller has already stored what ends that wait.
+void signalThread(int threadId);
+
 // The thread must unwind: told so directly, or (with more than two threads)
 // a split node it works under has cut off.
 bool threadShouldStop(int threadId);

@@ -50,11 +50,11 @@ void pumpPipes(int inputPipe, int outputPipe, int errorPipe, const std::string& 
 
 }  // namespace
 
-EngineRun runEngine(const std::string& input, const std::vector<std::string>& arguments) {
+SpawnedEngine spawnEngine(const std::vector<std::string>& arguments) {
     signal(SIGPIPE, SIG_IGN);
     int toChild[2], fromChild[2], errFromChild[2];
-    EngineRun run;
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0 || pipe(errFromChild) != 0) return run;
+    SpawnedEngine engine;
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0 || pipe(errFromChild) != 0) return engine;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -81,14 +81,24 @@ EngineRun runEngine(const std::string& input, const std::vector<std::string>& ar
         close(toChild[1]);
         close(fromChild[0]);
         close(errFromChild[0]);
-        return run;
+        return engine;
     }
+    return {child, toChild[1], fromChild[0], errFromChild[0]};
+}
 
-    pumpPipes(toChild[1], fromChild[0], errFromChild[0], input, run);
+int waitForExit(int pid) {
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+EngineRun runEngine(const std::string& input, const std::vector<std::string>& arguments) {
+    EngineRun run;
+    const SpawnedEngine engine = spawnEngine(arguments);
+    if (engine.pid < 0) return run;
+    pumpPipes(engine.input, engine.output, engine.errors, input, run);
+    run.exitStatus = waitForExit(engine.pid);
     return run;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "engine_session.h"
 
 namespace {
 
@@ -31,14 +32,23 @@ void expectOnlySearchLines(const std::vector<std::string>& lines) {
     for (size_t i = 1; i < lines.size(); ++i) EXPECT_TRUE(std::regex_match(lines[i], searchLine)) << lines[i];
 }
 
+// Input stays open until the answer: its end would stop the search as "quit" does.
 TEST(Go, FixedDepthSearchStartsAtIterationTwoAndEndsWithBestmove) {
-    const EngineRun run = runEngine("position startpos\ngo depth 5\nisready\n");
-    const std::vector<std::string> lines = outputLines(run);
-    ASSERT_GE(lines.size(), 5u);
+    EngineSession engine;
+    engine.sendLine("position startpos");
+    engine.sendLine("go depth 5");
+    ASSERT_TRUE(engine.waitFor("bestmove ", 30000).has_value());
+    engine.sendLine("isready");
+    ASSERT_TRUE(engine.waitFor("readyok", 5000).has_value());
+    EngineRun run{.out = {}, .err = {}, .exitStatus = engine.finish(5000)};
+    for (const TimedLine& line : engine.transcript) run.out += line.text + "\n";
+    std::vector<std::string> lines = outputLines(run);
+    ASSERT_EQ(lines.back(), "readyok");
+    lines.pop_back();
+    ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "info depth 2");
-    EXPECT_EQ(lines.back(), "readyok");
-    EXPECT_EQ(lines[lines.size() - 2].rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(lines[lines.size() - 3].rfind("info nodes ", 0), 0u);
+    EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("info nodes ", 0), 0u);
     EXPECT_NE(run.out.find("info depth 5 score "), std::string::npos);
     EXPECT_EQ(run.out.find("info depth 6"), std::string::npos);
     expectOnlySearchLines(lines);
@@ -92,16 +102,6 @@ TEST(Go, ClockSearchPlaysAMove) {
     const std::vector<std::string> lines = outputLines(run);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
     expectOnlySearchLines(lines);
-    EXPECT_EQ(run.exitStatus, 0);
-}
-
-// A line that arrives during a search is read by the search: "isready" is
-// dropped there without a reply.
-TEST(Go, IsreadyDuringASearchGetsNoReply) {
-    const EngineRun run = runEngine("position startpos\ngo infinite\nisready\nstop\n");
-    const std::vector<std::string> lines = outputLines(run);
-    EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(run.out.find("readyok"), std::string::npos);
     EXPECT_EQ(run.exitStatus, 0);
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,7 +292,7 @@ protected:
 
     void SetUp() override {
         SearchStateTest::SetUp();
-        searchState.pollInterval = INT_MAX;  // never read input here
+        searchState.pollInterval = POLLING_OFF;  // never read input here
         for (SearchFrame& frame : stack) {
             for (Move& move : frame.pv) move = 99;
             frame.currentMove = frame.mateKiller = frame.killer1 = frame.killer2 = frame.threatMove = 99;
@@ -371,7 +370,7 @@ protected:
         applyEvalOptions(board.toMove);
         searchState.noClockLimits = true;
         searchState.depthLimit = depth;
-        searchState.pollInterval = INT_MAX;
+        searchState.pollInterval = POLLING_OFF;
         searchState.searchStartMs = nowMs();
         testing::internal::CaptureStdout();
         iterativeDeepening(board, searchMoves);

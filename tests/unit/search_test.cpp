@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +35,7 @@ protected:
         searchState.rootReSearching.store(false);
         searchState.pondering.store(false);
         searchState.noClockLimits = true;
-        searchState.pollInterval = INT_MAX;
+        searchState.pollInterval = POLLING_OFF;
         searchState.pollCounter = 0;
         searchState.currentRootMoveIndex = 1;
         for (Value& v : searchState.iterationValues) v = 0;

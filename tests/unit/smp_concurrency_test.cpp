@@ -4,7 +4,6 @@
 // also the race check of the split-node code.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "board/notation.h"
@@ -38,7 +37,7 @@ protected:
         searchState.searchAborted.store(false);
         searchState.problemAtRoot.store(false);
         searchState.noClockLimits = true;
-        searchState.pollInterval = INT_MAX;
+        searchState.pollInterval = POLLING_OFF;
         searchState.pollCounter = 0;
         searchState.currentRootMoveIndex = 1;
         for (Value& v : searchState.iterationValues) v = 0;

@@ -39,9 +39,15 @@ TEST(Think, TimeAllocationFollowsTheClockRules) {
         {60000, 0, 0, true, {1875, 7500}},
         // Increment: a thirtieth plus the increment, hard limit the larger of the two rules.
         {60000, 2000, 0, false, {4000, 15000}},
-        {1000, 5000, 0, false, {5033, 4900}},
+        {338, 40, 0, false, {51, 84}},
+        // An increment larger than the clock: never past the clock less 50 ms,
+        // or less half of a smaller clock.
+        {1000, 5000, 0, false, {950, 950}},
+        {1000, 2000, 0, false, {950, 950}},
+        {80, 1000, 0, false, {40, 40}},
         // The ponder bonus never passes the hard limit.
-        {1000, 5000, 0, true, {4900, 4900}},
+        {1000, 5000, 0, true, {950, 950}},
+        {60000, 2000, 0, true, {5000, 15000}},
         // One move to the control: half the clock, keeping half a second.
         {10000, 0, 1, false, {5000, 5000}},
         {300, 0, 1, false, {150, -200}},
@@ -66,10 +72,10 @@ TEST(Think, TimeAllocationFollowsTheClockRules) {
 
 // Values a GUI would never send must neither trap (INT_MIN / -1) nor overflow.
 TEST(Think, TimeAllocationSaturatesExtremeClockValues) {
-    EXPECT_EQ(allotTime(INT32_MIN, 0, -1, false), (TimeAllotment{INT32_MAX, INT32_MIN / 3}));
+    EXPECT_EQ(allotTime(INT32_MIN, 0, -1, false), (TimeAllotment{INT32_MIN, INT32_MIN}));
     EXPECT_EQ(allotTime(INT32_MAX, INT32_MAX, 0, true),
               (TimeAllotment{INT32_MAX - 100, INT32_MAX - 100}));
-    EXPECT_EQ(allotTime(INT32_MIN, 0, 1, false), (TimeAllotment{INT32_MIN / 2, INT32_MIN}));
+    EXPECT_EQ(allotTime(INT32_MIN, 0, 1, false), (TimeAllotment{INT32_MIN, INT32_MIN}));
     EXPECT_EQ(allotTime(INT32_MAX, 0, 1, true).hardTimeLimit, INT32_MAX / 2);
 }
 
@@ -251,8 +257,8 @@ TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
         int pollInterval;
     };
     // A negative count still polls at every node, so "stop" is always read.
-    const Case cases[] = {{"", 30000}, {"nodes 100", 100}, {"nodes 30000", 30000},
-                          {"nodes 90000", 30000}, {"nodes -5", 1}};
+    const Case cases[] = {{"", 1024}, {"nodes 100", 100}, {"nodes 1024", 1024},
+                          {"nodes 90000", 1024}, {"nodes -5", 1}};
     for (const Case& c : cases) {
         apply(c.arguments);
         EXPECT_EQ(searchState.pollInterval, c.pollInterval) << c.arguments;
