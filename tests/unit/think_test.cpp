@@ -14,6 +14,7 @@
 #include "board/notation.h"
 #include "engine_test_support.h"
 #include "eval/material.h"
+#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/token_reader.h"
 #include "search/search_params.h"
@@ -447,6 +448,19 @@ TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
     setOption("Threads", "64");
     go("depth 1");
     EXPECT_EQ(searchParams.threadCount, MAX_THREADS);
+}
+
+// A GUI waits for "readyok" after changing the table sizes: the allocation
+// happens then, not inside the next move's time.
+TEST_F(ThinkRequestTest, IsreadyAppliesTheHashAndThreadsOptions) {
+    setOption("Hash", "8");
+    setOption("Threads", "3");
+    dispatchCommand("isready");
+    EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(8));
+    EXPECT_EQ(searchParams.threadCount, 3);
+    setOption("Hash", std::to_string(DEFAULT_HASH_MB));
+    dispatchCommand("isready");
+    EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(DEFAULT_HASH_MB));
 }
 
 TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
