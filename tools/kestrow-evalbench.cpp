@@ -55,20 +55,20 @@ double secondsSince(Clock::time_point start) {
 
 // Seconds for the given rounds of full evaluations; the checksum keeps the
 // work from being optimised away.
-double timeEvaluations(const std::vector<Board>& boards, int rounds, int64_t& checksum) {
+double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& caches, int rounds, int64_t& checksum) {
     EvalContext context;
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round)
-        for (const Board& board : boards) checksum += evaluate(board, context, 0);
+        for (const Board& board : boards) checksum += evaluate(board, context, caches);
     return secondsSince(start);
 }
 
-double timeCacheProbes(const std::vector<Board>& boards, int rounds, int64_t& checksum) {
+double timeCacheProbes(const std::vector<Board>& boards, const EvalCaches& caches, int rounds, int64_t& checksum) {
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round) {
         for (const Board& board : boards) {
-            checksum += probeMaterial(*materialCacheOf[0], board)->imbalanceMg;
-            checksum += probePawns(*pawnCacheOf[0], board)->structureMg;
+            checksum += probeMaterial(*caches.material, board)->imbalanceMg;
+            checksum += probePawns(*caches.pawns, board)->structureMg;
         }
     }
     return secondsSince(start);
@@ -84,6 +84,11 @@ int main(int argc, char* argv[]) {
     }
     initEngineTables();
     applyEvalOptions(WHITE);
+    EvalCaches caches;
+    if (CacheShortfall shortfall; !ensureEvalCaches(caches, shortfall)) {
+        sendErrorLine(std::string("Failed to allocate the ") + shortfall.table + " cache");
+        return 1;
+    }
 
     std::vector<Board> boards;
     for (const char* fen : POSITIONS) {
@@ -96,9 +101,9 @@ int main(int argc, char* argv[]) {
     }
 
     int64_t checksum = 0;
-    timeEvaluations(boards, 1, checksum);  // warms both caches
-    const double evalSeconds = timeEvaluations(boards, rounds, checksum);
-    const double probeSeconds = timeCacheProbes(boards, rounds, checksum);
+    timeEvaluations(boards, caches, 1, checksum);  // warms both caches
+    const double evalSeconds = timeEvaluations(boards, caches, rounds, checksum);
+    const double probeSeconds = timeCacheProbes(boards, caches, rounds, checksum);
 
     const double evaluations = static_cast<double>(rounds) * static_cast<double>(boards.size());
     const auto perSecond = static_cast<int64_t>(evaluations / evalSeconds);
@@ -106,5 +111,6 @@ int main(int argc, char* argv[]) {
     sendLine(std::to_string(static_cast<int64_t>(evaluations)) + " evaluations, " +
              std::to_string(perSecond) + " evals/s, cache probes " + std::to_string(probeShare) +
              "% of evaluation time (checksum " + std::to_string(checksum) + ")");
+    releaseEvalCaches(caches);
     return 0;
 }

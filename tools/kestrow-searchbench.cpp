@@ -14,7 +14,6 @@
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/startup.h"
-#include "search/root.h"
 #include "search/think.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -42,7 +41,7 @@ PositionResult searchToDepth(const char* fen, int depth) {
     muteStandardOutput(true);
     const SearchOutcome outcome = startThinking(board, limits);
     muteStandardOutput(false);
-    return {totalNodes(), outcome.bestMove};
+    return {outcome.nodes, outcome.bestMove};
 }
 
 }  // namespace

@@ -98,9 +98,8 @@ Value withinEvalLimit(Value value) { return std::clamp(value, -EVAL_LIMIT, EVAL_
 
 }  // namespace
 
-Value evaluate(const Board& board, EvalContext& context, int threadId) {
-    assert(threadId >= 0 && threadId < MATERIAL_CACHE_THREAD_LIMIT);
-    assert(materialCacheOf[threadId] && pawnCacheOf[threadId]);
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches) {
+    assert(caches.material && caches.pawns);
 
     // Piece-square sum.
     context = EvalContext{};
@@ -108,7 +107,7 @@ Value evaluate(const Board& board, EvalContext& context, int threadId) {
     context.egTotal = board.psqScore.eg;
 
     // Material: imbalance, scale factors, and a specialised evaluator that decides alone.
-    const MaterialRecord& material = *probeMaterial(*materialCacheOf[threadId], board);
+    const MaterialRecord& material = *probeMaterial(*caches.material, board);
     context.materialEntry = &material;
     context.mgTotal += material.imbalanceMg;
     context.egTotal += material.imbalanceEg;
@@ -118,7 +117,7 @@ Value evaluate(const Board& board, EvalContext& context, int threadId) {
     const int mgWeight = mgPhaseWeight(board.pieceMaterial[WHITE] + board.pieceMaterial[BLACK]);
 
     // Pawn structure.
-    const PawnRecord& pawns = *probePawns(*pawnCacheOf[threadId], board);
+    const PawnRecord& pawns = *probePawns(*caches.pawns, board);
     context.pawnEntry = &pawns;
     context.mgTotal += applyWeight(pawns.structureMg, evalWeights.pawnStructureMgWeight);
     context.egTotal += applyWeight(pawns.structureEg, evalWeights.pawnStructureEgWeight);

@@ -5,7 +5,7 @@
 // multiple of 4 and turned to the mover's view. The material and pawn caches
 // of the calling thread spare the work that depends on the counts or the pawns
 // alone. Nothing is allocated and nothing is locked: each search thread brings
-// its own EvalContext and thread number.
+// its own EvalContext and caches.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "board/types.h"
 #include "eval/endgame.h"
+#include "eval/eval_caches.h"
 #include "eval/material.h"
 #include "eval/pawns.h"
 
@@ -42,8 +43,8 @@ struct EvalContext {
     int moverKingDanger;                 // king-safety penalty of the side to move's own king
 };
 
-// threadId 0..7 selects the thread's caches, which must exist.
-Value evaluate(const Board& board, EvalContext& context, int threadId);
+// The caches are the calling thread's own, and must exist.
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches);
 
 // The incremental piece-square score alone, blended by phase and rounded like
 // evaluate: a cheap estimate for where a full evaluation costs too much.
@@ -62,6 +63,5 @@ int mgPhaseWeight(Value nonPawnMaterial);
 void addSpaceTerm(const Board& board, Color c, EvalContext& context);
 
 // The three lines of the "eval" command: the incremental middle-game and
-// endgame scores and the full evaluation with thread 0's caches.
-std::array<std::string, 3> evalReportLines(const Board& board);
-void printEvalReport(const Board& board);
+// endgame scores and the full evaluation with the given caches.
+std::array<std::string, 3> evalReportLines(const Board& board, const EvalCaches& caches);

@@ -5,17 +5,11 @@
 
 #include "board/bitboard.h"
 #include "eval/pawns.h"
-#include "eval/thread_caches.h"
-
-MaterialCache* materialCacheOf[MATERIAL_CACHE_THREAD_LIMIT] = {};
-uint8_t BYTE_POPCOUNT[256];
 
 namespace {
 
 static_assert((MaterialCache::ENTRY_COUNT & (MaterialCache::ENTRY_COUNT - 1)) == 0,
               "the slot is taken from the low bits of the key");
-static_assert(MATERIAL_CACHE_THREAD_LIMIT == PAWN_CACHE_THREAD_LIMIT,
-              "both caches exist for the same threads");
 
 // Piece counts of one side; the king is implied.
 struct SideMaterial {
@@ -254,17 +248,4 @@ const MaterialRecord* probeMaterial(MaterialCache& cache, const Board& board) {
     MaterialRecord& record = cache.entries[signature & (MaterialCache::ENTRY_COUNT - 1)];
     if (record.key != signature) computeRecord(record, board);
     return &record;
-}
-
-void allocateEvalCaches(int threadCount) {
-    const int wanted = std::clamp(threadCount, 1, MATERIAL_CACHE_THREAD_LIMIT);
-    allocatePawnCaches(wanted);
-    keepCachesForThreads(materialCacheOf, wanted, "material");
-    for (int byte = 0; byte < 256; ++byte)
-        BYTE_POPCOUNT[byte] = static_cast<uint8_t>(countBits(byte));
-}
-
-void freeEvalCaches() {
-    freePawnCaches();
-    keepCachesForThreads(materialCacheOf, 0, "material");
 }

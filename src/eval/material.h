@@ -8,14 +8,12 @@
 // so nothing is locked.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "board/board.h"
 #include "board/types.h"
 #include "eval/endgame.h"
-
-// Per-thread caches exist for at most this many search threads.
-constexpr int MATERIAL_CACHE_THREAD_LIMIT = 8;
 
 struct MaterialRecord {
     Key key;                            // materialSignature the record was computed for
@@ -32,11 +30,12 @@ struct MaterialCache {
     MaterialRecord entries[ENTRY_COUNT];
 };
 
-// [thread]: the material cache of each search thread, null where the thread has none.
-extern MaterialCache* materialCacheOf[MATERIAL_CACHE_THREAD_LIMIT];
-
 // [byte]: number of set bits, for cheap counts of sets confined to one rank.
-extern uint8_t BYTE_POPCOUNT[256];
+constexpr auto BYTE_POPCOUNT = [] {
+    std::array<uint8_t, 256> counts{};
+    for (int byte = 1; byte < 256; ++byte) counts[byte] = static_cast<uint8_t>(counts[byte >> 1] + (byte & 1));
+    return counts;
+}();
 
 // Works out the material signatures of the configurations that have their
 // own endgame rules. Needs the Zobrist keys (initZobristKeys).
@@ -45,10 +44,3 @@ void initEndgameSignatures();
 // The record for the board's material, computed on a miss. Valid until the
 // next probe of the same cache that maps to the same slot.
 const MaterialRecord* probeMaterial(MaterialCache& cache, const Board& board);
-
-// Gives threads 0..n-1 a pawn and a material cache (keeping existing ones and
-// their contents), deletes the caches of threads n..7 and fills BYTE_POPCOUNT;
-// n is clamped to 1..8. A failed allocation is fatal.
-void allocateEvalCaches(int threadCount);
-// Deletes every cache of both kinds.
-void freeEvalCaches();

@@ -4,13 +4,11 @@
 
 #include "board/bitboard.h"
 #include "eval/eval_internal.h"
-#include "eval/thread_caches.h"
 
 using evalterms::relativeSquare;
 using evalterms::shiftBackward;
 using evalterms::shiftForward;
 
-PawnCache* pawnCacheOf[PAWN_CACHE_THREAD_LIMIT] = {};
 
 namespace {
 
@@ -188,11 +186,3 @@ const PawnRecord* probePawns(PawnCache& cache, const Board& board) {
     record.structureEg = static_cast<int16_t>(white.eg - black.eg);
     return &record;
 }
-
-void allocatePawnCaches(int threadCount) {
-    const int wanted = std::clamp(threadCount, 1, PAWN_CACHE_THREAD_LIMIT);
-    // A new record is all zero bytes, so not yet filled.
-    keepCachesForThreads(pawnCacheOf, wanted, "pawn");
-}
-
-void freePawnCaches() { keepCachesForThreads(pawnCacheOf, 0, "pawn"); }

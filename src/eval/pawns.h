@@ -12,9 +12,6 @@
 #include "board/board.h"
 #include "board/types.h"
 
-// Per-thread caches exist for at most this many search threads.
-constexpr int PAWN_CACHE_THREAD_LIMIT = 8;
-
 struct PawnRecord {
     Key key;
     Bitboard passers;          // passed pawns of both colours
@@ -34,16 +31,6 @@ struct PawnCache {
     PawnRecord entries[ENTRY_COUNT];
 };
 
-// [thread]: the pawn cache of each search thread, null where the thread has none.
-extern PawnCache* pawnCacheOf[PAWN_CACHE_THREAD_LIMIT];
-
 // The record for the board's pawn configuration, computed on a miss. Valid
 // until the next probe of the same cache that maps to the same slot.
 const PawnRecord* probePawns(PawnCache& cache, const Board& board);
-
-// Gives threads 0..n-1 a cache (keeping existing ones and their contents) and
-// deletes the caches of threads n..7; n is clamped to 1..8. A failed
-// allocation is fatal.
-void allocatePawnCaches(int threadCount);
-// Deletes every pawn cache.
-void freePawnCaches();

@@ -5,7 +5,6 @@
 
 #include "book/book.h"
 #include "eval/evaluate.h"
-#include "eval/material.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
@@ -34,7 +33,9 @@ void isReadyCommand(TokenReader&) {
 
 void printBoardCommand(TokenReader&) { rootBoard.printBoard(); }
 
-void evalCommand(TokenReader&) { printEvalReport(rootBoard); }
+void evalCommand(TokenReader&) {
+    for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
+}
 
 void keyCommand(TokenReader&) {
     sendLine("key: " + std::to_string(rootBoard.positionKey) +
@@ -84,7 +85,8 @@ void dispatchCommand(std::string_view line) {
 void shutdownEngine() {
     closeBook();
     stopWorkers();
-    freeEvalCaches();
+    CacheShortfall unused;
+    resizeThreadCaches(0, unused);
     std::exit(0);
 }
 

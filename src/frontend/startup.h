@@ -10,3 +10,7 @@
 // phase lists; the evaluation caches of one thread; the KPK bitbase.
 // The work is done once per process: later calls return at once.
 void initEngineTables();
+
+// Gives search threads 0..threadCount-1 their evaluation caches; without the
+// memory for them, says what could not be allocated and ends the process.
+void sizeThreadCachesOrExit(int threadCount);

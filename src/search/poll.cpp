@@ -6,13 +6,14 @@
 #include "search/poll.h"
 
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "board/notation.h"
 #include "frontend/platform.h"
-#include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/time_rules.h"
 #include "search/tt.h"
 
 namespace {
@@ -20,178 +21,164 @@ namespace {
 constexpr int32_t PROGRESS_INTERVAL_MS = 1000;
 constexpr int64_t WORKER_NODE_CHECK_INTERVAL = 1024;
 
-bool anyThreadReSearchingPlyOne() {
-    for (const WorkerThread& thread : workerThreads)
-        if (thread.plyOneReSearch.load(std::memory_order_relaxed)) return true;
-    return false;
+std::span<const WorkerThread> threadsOf(const SearchState& search) {
+    return {search.threads, static_cast<size_t>(search.params.threadCount)};
 }
 
-void abortSearch() { searchState.searchAborted.store(true, std::memory_order_relaxed); }
+void abortSearch(SearchState& search) { search.searchAborted.store(true, std::memory_order_relaxed); }
 
-bool searchAborted() { return searchState.searchAborted.load(std::memory_order_relaxed); }
+bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
 
-void endPonder() { searchState.pondering.store(false, std::memory_order_relaxed); }
+void endPonder(SearchState& search) { search.pondering.store(false, std::memory_order_relaxed); }
 
-void stopSearch() {
-    abortSearch();
-    searchState.stopReceived.store(true, std::memory_order_relaxed);
-    endPonder();
+void stopSearch(SearchState& search) {
+    abortSearch(search);
+    search.stopReceived.store(true, std::memory_order_relaxed);
+    endPonder(search);
 }
 
 // A ponder search becomes a normal one and ends at once when its time is used up.
-void ponderHit() {
-    endPonder();
-    const bool onClock = searchState.iterationNumber >= 2 && !searchState.noClockLimits;
-    if (onClock && searchState.stopWhenPonderHit.load(std::memory_order_relaxed)) abortSearch();
-    if (clockSaysStop(elapsedMs())) abortSearch();
+void ponderHit(SearchState& search) {
+    endPonder(search);
+    const bool onClock = search.iterationNumber >= 2 && !search.noClockLimits;
+    if (onClock && search.stopWhenPonderHit.load(std::memory_order_relaxed)) abortSearch(search);
+    if (clockSaysStop(search, elapsedMs(search))) abortSearch(search);
 }
 
 // The commands a search answers; every other line is dropped. "isready" is
 // answered at once and the search goes on.
-void handleSearchCommand(std::string_view text) {
+void handleSearchCommand(SearchState& search, std::string_view text) {
     if (text.starts_with("quit")) {
-        searchState.quitAfterSearch.store(true, std::memory_order_relaxed);
-        stopSearch();
+        search.quitAfterSearch.store(true, std::memory_order_relaxed);
+        stopSearch(search);
     } else if (text.starts_with("stop")) {
-        stopSearch();
+        stopSearch(search);
     } else if (text.starts_with("ponderhit")) {
-        ponderHit();
+        ponderHit(search);
     } else if (text.starts_with("isready")) {
-        const std::lock_guard<std::mutex> lock(ioMutex);
+        const std::lock_guard<std::mutex> lock(search.ioMutex);
         sendLine("readyok");
     }
 }
 
 // Every complete line that has arrived, without waiting for more. Once the
 // search is stopped, later lines are left for the command loop.
-void readSearchCommands() {
+void readSearchCommands(SearchState& search) {
     std::string line;
-    while (!searchAborted()) {
+    while (!searchAborted(search)) {
         switch (pollInputLine(line)) {
             case InputPoll::LINE:
-                handleSearchCommand(line);
+                handleSearchCommand(search, line);
                 break;
             case InputPoll::PARTIAL_OR_NONE:
                 return;
             case InputPoll::ENDED:
-                if (searchState.endOfInputQuits) handleSearchCommand("quit");
+                if (search.endOfInputQuits) handleSearchCommand(search, "quit");
                 return;
         }
     }
 }
 
-void checkNodeLimit() {
-    if (searchState.nodeLimitArmed.load(std::memory_order_relaxed) && totalNodes() >= searchState.nodeLimit)
-        abortSearch();
+void checkNodeLimit(SearchState& search) {
+    if (search.nodeLimitArmed.load(std::memory_order_relaxed) && totalNodes(search) >= search.nodeLimit)
+        abortSearch(search);
 }
 
-void reportProgress(int32_t elapsed) {
-    if (elapsed < PROGRESS_INTERVAL_MS || elapsed < searchState.lastReportMs) {
-        searchState.lastReportMs = 0;
+void reportProgress(SearchState& search, int32_t elapsed) {
+    if (elapsed < PROGRESS_INTERVAL_MS || elapsed < search.lastReportMs) {
+        search.lastReportMs = 0;
         return;
     }
-    if (elapsed - searchState.lastReportMs < PROGRESS_INTERVAL_MS) return;
-    searchState.lastReportMs = elapsed;
+    if (elapsed - search.lastReportMs < PROGRESS_INTERVAL_MS) return;
+    search.lastReportMs = elapsed;
     {
-        const std::lock_guard<std::mutex> lock(ioMutex);
-        sendLine("info nodes " + std::to_string(totalNodes()) + " nps " +
-                 std::to_string(nodesPerSecond()) + " time " + std::to_string(elapsed) +
+        const std::lock_guard<std::mutex> lock(search.ioMutex);
+        sendLine("info nodes " + std::to_string(totalNodes(search)) + " nps " +
+                 std::to_string(nodesPerSecond(search)) + " time " + std::to_string(elapsed) +
                  " hashfull " + std::to_string(transTable.fullnessPermille()));
     }
-    if (searchParams.reportCurrLine) workerThreads[0].reportLineNow.store(true, std::memory_order_relaxed);
+    if (search.params.reportCurrLine) search.threads[0].reportLineNow.store(true, std::memory_order_relaxed);
 }
 
-void enforceLimits(int32_t elapsed) {
-    if (clockSaysStop(elapsed)) abortSearch();
-    if (searchState.fixedMoveTime != 0 && elapsed >= searchState.fixedMoveTime) abortSearch();
-    checkNodeLimit();
+void enforceLimits(SearchState& search, int32_t elapsed) {
+    if (clockSaysStop(search, elapsed)) abortSearch(search);
+    if (search.fixedMoveTime != 0 && elapsed >= search.fixedMoveTime) abortSearch(search);
+    checkNodeLimit(search);
 }
 
-void pollMainThread() {
-    const int32_t elapsed = elapsedMs();
-    readSearchCommands();
-    reportProgress(elapsed);
-    if (!searchState.pondering.load(std::memory_order_relaxed)) enforceLimits(elapsed);
+void pollMainThread(SearchState& search) {
+    const int32_t elapsed = elapsedMs(search);
+    readSearchCommands(search);
+    reportProgress(search, elapsed);
+    if (!search.pondering.load(std::memory_order_relaxed)) enforceLimits(search, elapsed);
 }
 
 // "info currline <thread> <moves from the root to this node>", then hands the
 // request on to the next thread so that one trigger prints every thread's line.
-void reportCurrentLine(const SearchFrame* stack, int ply, int threadId) {
-    WorkerThread& thread = workerThreads[threadId];
+void reportCurrentLine(WorkerThread& thread, const SearchFrame* stack, int ply) {
+    SearchState& search = *thread.search;
     if (!thread.idle.load(std::memory_order_relaxed)) {
-        std::string line = "info currline " + std::to_string(threadId + 1);
+        std::string line = "info currline " + std::to_string(thread.id + 1);
         for (int p = 0; p < ply; ++p) line += ' ' + moveToUci(stack[p].currentMove);
-        const std::lock_guard<std::mutex> lock(ioMutex);
+        const std::lock_guard<std::mutex> lock(search.ioMutex);
         sendLine(line);
     }
     thread.reportLineNow.store(false, std::memory_order_relaxed);
-    if (threadId + 1 < searchParams.threadCount)
-        workerThreads[threadId + 1].reportLineNow.store(true, std::memory_order_relaxed);
+    if (thread.id + 1 < search.params.threadCount)
+        search.threads[thread.id + 1].reportLineNow.store(true, std::memory_order_relaxed);
 }
 
-bool mustHoldAnswer() {
-    return searchState.pondering.load(std::memory_order_relaxed) ||
-           (searchState.untilStop && !searchState.stopReceived.load(std::memory_order_relaxed));
+bool mustHoldAnswer(const SearchState& search) {
+    return search.pondering.load(std::memory_order_relaxed) ||
+           (search.untilStop && !search.stopReceived.load(std::memory_order_relaxed));
 }
 
 }  // namespace
 
-void pollWhileWaiting() {
-    if (searchState.pollInterval != POLLING_OFF) pollMainThread();
+void pollWhileWaiting(SearchState& search) {
+    if (search.pollInterval != POLLING_OFF) pollMainThread(search);
 }
 
-void holdAnswerUntilReleased() {
+void holdAnswerUntilReleased(SearchState& search) {
     std::string line;
-    while (mustHoldAnswer()) {
+    while (mustHoldAnswer(search)) {
         if (!readInputLine(line)) line = "quit";
-        handleSearchCommand(line);
+        handleSearchCommand(search, line);
     }
 }
 
-int32_t elapsedMs() {
+int32_t elapsedMs(const SearchState& search) {
     // The clock wraps at 32 bits: subtract without signed overflow.
     return static_cast<int32_t>(static_cast<uint32_t>(nowMs()) -
-                                static_cast<uint32_t>(searchState.searchStartMs));
+                                static_cast<uint32_t>(search.searchStartMs));
 }
 
-int64_t totalNodes() {
+int64_t totalNodes(const SearchState& search) {
     int64_t sum = 0;
-    for (const WorkerThread& thread : workerThreads) sum += thread.nodes.load(std::memory_order_relaxed);
+    for (const WorkerThread& thread : threadsOf(search)) sum += thread.nodes.load(std::memory_order_relaxed);
     return sum;
 }
 
-int32_t nodesPerSecond() {
-    const int32_t elapsed = elapsedMs();
+int32_t nodesPerSecond(const SearchState& search) {
+    const int32_t elapsed = elapsedMs(search);
     if (elapsed <= 0) return 0;
-    return static_cast<int32_t>(totalNodes() * 1000 / elapsed);
+    return static_cast<int32_t>(totalNodes(search) * 1000 / elapsed);
 }
 
-bool clockSaysStop(int32_t elapsed) {
-    if (searchState.iterationNumber < 2 || searchState.noClockLimits) return false;
-    // 64 bits: a large clock and many best-move changes could overflow 32.
-    const int64_t budget = int64_t{searchState.targetTime} + searchState.bonusTime;
-    if (elapsed > searchState.hardTimeLimit) return true;
-    if (searchState.currentRootMoveIndex == 1 && elapsed > budget) return true;
-    const bool unsettled = searchState.rootReSearching.load(std::memory_order_relaxed) ||
-                           searchState.problemAtRoot.load(std::memory_order_relaxed) ||
-                           anyThreadReSearchingPlyOne();
-    return !unsettled && elapsed > 6 * budget;
-}
-
-void pollInput(SearchFrame* stack, int ply, int threadId) {
-    WorkerThread& thread = workerThreads[threadId];
+void pollInput(WorkerThread& thread, SearchFrame* stack, int ply) {
+    SearchState& search = *thread.search;
     // Only this thread writes its counter.
     thread.nodes.store(thread.nodes.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 
-    if (threadId == 0) {
-        if (++searchState.pollCounter >= searchState.pollInterval) {
-            pollMainThread();
-            searchState.pollCounter = 0;
+    if (thread.id == 0) {
+        if (++search.pollCounter >= search.pollInterval) {
+            pollMainThread(search);
+            search.pollCounter = 0;
         }
     } else if (thread.nodes.load(std::memory_order_relaxed) % WORKER_NODE_CHECK_INTERVAL == 0) {
         // Helpers count towards a node limit too: they check it themselves, so
         // that the limit holds while the main thread waits or falls behind.
-        checkNodeLimit();
+        checkNodeLimit(search);
     }
 
     SearchFrame& frame = stack[ply];
@@ -205,5 +192,5 @@ void pollInput(SearchFrame* stack, int ply, int threadId) {
     twoAhead.killer1 = NO_MOVE;
     twoAhead.killer2 = NO_MOVE;
 
-    if (thread.reportLineNow.load(std::memory_order_relaxed)) reportCurrentLine(stack, ply, threadId);
+    if (thread.reportLineNow.load(std::memory_order_relaxed)) reportCurrentLine(thread, stack, ply);
 }

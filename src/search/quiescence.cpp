@@ -6,7 +6,6 @@
 #include "eval/evaluate.h"
 #include "movegen/sorter.h"
 #include "search/search.h"
-#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/threads.h"
 
@@ -26,17 +25,16 @@ Value capturedValue(Piece captured) {
 
 }  // namespace
 
-Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth depth, int ply,
-                 int threadId) {
+Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
+                 Depth depth, int ply) {
     // Abort: the value is discarded by the caller.
-    if (searchState.searchAborted.load(std::memory_order_relaxed) || threadShouldStop(threadId))
-        return 0;
+    if (thread.search->searchAborted.load(std::memory_order_relaxed) || threadShouldStop(thread)) return 0;
     // Node count, frame set-up and draws.
-    if (enterNodeIsDraw(board, stack, ply, threadId)) return VALUE_DRAW;
+    if (enterNodeIsDraw(board, thread, stack, ply)) return VALUE_DRAW;
 
     // Static evaluation, and the stack limit.
     EvalContext context;
-    const Value staticValue = evaluate(board, context, threadId);
+    const Value staticValue = evaluate(board, context, thread.evalCaches);
     if (ply >= QUIESCENCE_LAST_PLY) return staticValue;
 
     // Stand pat: out of check the side to move need not capture.
@@ -50,6 +48,7 @@ Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Dept
 
     // Move loop: evasions in check, else captures, promotions and at depth 0 quiet checks.
     MoveSorter sorter(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth);
+    const SearchParameters& params = thread.search->params;
     const Bitboard dc = sorter.dcCandidates;
     int moveCount = 0;
 
@@ -65,10 +64,10 @@ Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Dept
             const Piece mover = board.pieceOn(moveFrom(move));
             const Piece captured = board.pieceOn(moveTo(move));
             // Futility pruning: even winning the piece and a margin leaves us below alpha.
-            if (searchParams.useQuiescenceFutility && !givesCheck && !passed && beta - alpha == 1 &&
+            if (params.useQuiescenceFutility && !givesCheck && !passed && beta - alpha == 1 &&
                 board.pieceMaterial[board.toMove] > QUIESCENCE_FUTILITY_MIN_MATERIAL) {
                 const Value futilityValue = staticValue + capturedValue(captured) +
-                                            searchParams.futilityMargin0 + context.moverKingDanger;
+                                            params.futilityMargin0 + context.moverKingDanger;
                 if (futilityValue < alpha) {
                     if (futilityValue > bestValue) bestValue = futilityValue;
                     continue;
@@ -80,7 +79,7 @@ Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Dept
 
         RestoreInfo info;
         board.doMove(move, info, dc);
-        const Value value = -quiescence(board, stack, -beta, -alpha, depth - ONE_PLY, ply + 1, threadId);
+        const Value value = -quiescence(board, thread, stack, -beta, -alpha, depth - ONE_PLY, ply + 1);
         board.undoMove(move, info);
 
         if (value > bestValue) {

@@ -1,14 +1,12 @@
-// The root of a search: iterative deepening over the root moves, the stop
-// rules, every "info" line and the "bestmove" line, and the input poll that
-// every node calls.
+// The root of a search: the table of root moves, the iterations over them and
+// the iterative deepening that drives them, run by the main thread.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "board/board.h"
-#include "search/poll.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 constexpr int ROOT_MOVE_CAPACITY = 500;
 constexpr int ROOT_PV_CAPACITY = MAX_PLY + 2;
@@ -27,36 +25,28 @@ struct RootMoveTable {
     int count;
 };
 
-// Runs the whole search on a copy of the board; searchMoves is NO_MOVE-ended
-// (empty: every legal move).
-SearchOutcome iterativeDeepening(const Board& board, const Move* searchMoves);
+// Everything one search keeps on the main thread's stack.
+struct RootSearch {
+    SearchState& search;
+    WorkerThread& thread;  // the main thread's record
+    Board board;           // a copy of the root position; the search works on it only
+    RootMoveTable table;
+    SearchFrame stack[SEARCH_STACK_SIZE];
+    SearchFrame scoringStack[SEARCH_STACK_SIZE];  // only for scoring the root moves
+    Move rootLine[ROOT_PV_CAPACITY];               // the root frame's line, always NO_MOVE-ended
+};
 
-// "cp <centipawns>" or "mate <moves>".
-std::string scoreToUci(Value v);
+// Runs the whole search on a copy of the board with the main thread's record;
+// searchMoves is NO_MOVE-ended (empty: every legal move).
+SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, const Board& board,
+                                 const Move* searchMoves);
 
+// Every legal (and listed) root move, scored by a quiescence search and sorted.
+void buildRootTable(RootSearch& root, const Move* searchMoves);
+// One iteration over the root moves; the result is the final root alpha.
+Value searchRootMoves(RootSearch& root);
 // Best first: higher score, then more nodes on an equal score. Entries tied on
 // both keys come out in reverse order.
 void sortRootMoves(RootMoveTable& table);
-
-// What the stop rules look at after an iteration of a search on the clock.
-struct IterationFacts {
-    int iteration;
-    int rootMoveCount;
-    Value value;              // this iteration's root value
-    Value previousValue;      // the previous iteration's
-    bool bestIsObvious;       // the root line starts with the obvious move
-    int64_t totalNodes;
-    int64_t firstMoveNodes;   // cumulative nodes of the first root entry
-    int32_t elapsed;
-    int32_t targetTime;
-    int32_t bonusTime;
-    int switches;             // best-move changes in this iteration
-    int previousSwitches;     // and in the one before
-};
-
-struct StopDecision {
-    bool stop;
-    int32_t bonusTime;        // the bonus time from now on
-};
-
-StopDecision applyStopRules(const IterationFacts& facts);
+// The root move whose score beats every other by a wide margin, or NO_MOVE.
+Move findObviousMove(const RootMoveTable& table);

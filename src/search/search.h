@@ -4,6 +4,9 @@
 // depth units (ONE_PLY = 2).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "board/board.h"
 #include "board/types.h"
 
@@ -14,6 +17,8 @@ constexpr int MAX_PLY = 100;
 struct SearchOutcome {
     Move bestMove = NO_MOVE;
     Move ponderMove = NO_MOVE;
+    int64_t nodes = 0;      // searched by all threads
+    bool quit = false;      // "quit" arrived during the search
 };
 constexpr int SEARCH_STACK_SIZE = MAX_PLY + 2;
 constexpr Value MATE_BOUND = 29900;
@@ -29,15 +34,34 @@ struct SearchFrame {
     int reduction;
 };
 
-Value searchPV(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth depth, int ply,
-               int threadId);
-Value searchNonPV(Board& board, SearchFrame* stack, Value beta, Depth depth, int ply,
-                  bool allowNullMove, int threadId);
-Value quiescence(Board& board, SearchFrame* stack, Value alpha, Value beta, Depth depth, int ply,
-                 int threadId);
+struct WorkerThread;
+struct SearchParameters;
 
-Depth moveExtension(const Board& board, Move move, bool pvNode, bool givesCheck, bool singleReply,
-                    bool mateThreat);
+// The thread's record carries its caches, counters and the search it belongs to;
+// the stack is the one the thread searches on (frames up to ply + 2 are used).
+Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
+               Depth depth, int ply);
+Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value beta, Depth depth,
+                  int ply, bool allowNullMove);
+Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
+                 Depth depth, int ply);
+
+// A move after a node's first, searched with the null window at alpha:
+// reduced first when reduce (a late quiet move), again at full depth when that
+// beats alpha and, when the window is wider (a PV node), once more with the
+// full window when the value lands inside it. sharedAlpha: at a split node,
+// the node's alpha, which other threads may raise meanwhile.
+Value searchLaterMove(Board& board, WorkerThread& thread, SearchFrame* stack, int ply, Value alpha,
+                      Value beta, Depth newDepth, bool reduce,
+                      const std::atomic<Value>* sharedAlpha = nullptr);
+
+// Late-move reductions take this much off the depth.
+constexpr Depth LMR_REDUCTION = 2;
+// A late quiet move that may be searched with a reduction.
+bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed);
+
+Depth moveExtension(const SearchParameters& params, const Board& board, Move move, bool pvNode,
+                    bool givesCheck, bool singleReply, bool mateThreat);
 bool okToPruneMove(const Board& board, Move move, Move threat, Depth depth);
 bool isPassedPawnPush(const Board& board, Move move);
 // pv of frame ply = its currentMove followed by the line of frame ply + 1.
@@ -57,7 +81,7 @@ bool isThreatConnected(const Board& board, Move threat, Move reducedMove);
 
 // Node entry shared by the three searches: counts the node, initialises its
 // frames and tells whether the position is a draw.
-bool enterNodeIsDraw(const Board& board, SearchFrame* stack, int ply, int threadId);
+bool enterNodeIsDraw(const Board& board, WorkerThread& thread, SearchFrame* stack, int ply);
 
 // Mate scores are stored relative to the node, read back relative to the root.
 constexpr Value valueToTable(Value v, int ply) {

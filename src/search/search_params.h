@@ -33,7 +33,5 @@ struct SearchParameters {
     int threadCount = 1;
 };
 
-extern SearchParameters searchParams;
-
 // Centipawn option values as search values (a pawn of 100 becomes 256).
 constexpr Value valueFromCentipawns(int centipawns) { return centipawns * 256 / 100; }

@@ -46,20 +46,20 @@ bool isPassedPawnPush(const Board& board, Move move) {
     return isPawnOfSideToMove(board, moveFrom(move)) && noEnemyPawnAhead(board, moveTo(move));
 }
 
-Depth moveExtension(const Board& board, Move move, bool pvNode, bool givesCheck, bool singleReply,
-                    bool mateThreat) {
+Depth moveExtension(const SearchParameters& params, const Board& board, Move move, bool pvNode,
+                    bool givesCheck, bool singleReply, bool mateThreat) {
     const int n = pvNode ? 1 : 0;
     const Square to = moveTo(move);
     Depth extension = 0;
 
-    if (givesCheck) extension += searchParams.checkExtension[n];
-    if (singleReply) extension += searchParams.singleReplyExtension[n];
+    if (givesCheck) extension += params.checkExtension[n];
+    if (singleReply) extension += params.singleReplyExtension[n];
     if (isPawnOfSideToMove(board, moveFrom(move))) {
         if (RELATIVE_RANK_MASK[board.toMove][RANK_7] & SQUARE_BIT[to])
-            extension += searchParams.pawnPush7thExtension[n];
-        if (noEnemyPawnAhead(board, to)) extension += searchParams.passedPawnExtension[n];
+            extension += params.pawnPush7thExtension[n];
+        if (noEnemyPawnAhead(board, to)) extension += params.passedPawnExtension[n];
     }
-    if (mateThreat) extension += searchParams.mateThreatExtension[n];
+    if (mateThreat) extension += params.mateThreatExtension[n];
 
     // Taking the last piece on the board leaves a pawn ending. Castling, written
     // as the king taking its own rook, takes nothing.
@@ -67,7 +67,7 @@ Depth moveExtension(const Board& board, Move move, bool pvNode, bool givesCheck,
     if (captured >= PAWN_ENDGAME_CAPTURE_MIN &&
         captured == board.pieceMaterial[WHITE] + board.pieceMaterial[BLACK] && !isPromotion(move) &&
         !isCastling(move))
-        extension += searchParams.pawnEndgameExtension[n];
+        extension += params.pawnEndgameExtension[n];
 
     // An en-passant capture (empty destination) counts as a capture of a non-pawn here.
     if (pvNode && board.isCaptureMove(move) && typeOf(board.pieceOn(to)) != PAWN &&

@@ -1,6 +1,9 @@
-// State of the one running search, shared by the root search, the node
-// searches and the input poll. Flags and counters that more than one thread
-// may touch are relaxed atomics: only eventual visibility is relied on.
+// The state of one running search and of the threads that run it. A
+// SearchState is made by startThinking for each search and owns the limits,
+// the clock, the root's progress, the stop flags and the search log; every
+// thread reaches it through its WorkerThread record, which a node function
+// receives by reference. Flags and counters that more than one thread may
+// touch are relaxed atomics: only eventual visibility is relied on.
 #pragma once
 
 #include <atomic>
@@ -9,6 +12,8 @@
 #include <mutex>
 
 #include "board/types.h"
+#include "eval/eval_caches.h"
+#include "search/search_params.h"
 
 constexpr int MAX_THREADS = 8;
 // A poll interval that switches the main thread's polls off, for searches that
@@ -17,11 +22,16 @@ constexpr int POLLING_OFF = INT32_MAX;
 constexpr int MAX_ITERATIONS = 100;
 
 struct SplitNode;
+struct SearchState;
 
-// Per-thread search counters and flags, and the thread's place in the
-// parallel search. Other threads read them without a lock; one cache line
-// per record, so that the node counters do not share lines.
+// One search thread: its identity, its evaluation caches, its node counter and
+// flags, and its place in the parallel search. Other threads read the atomics
+// without a lock; one cache line per record, so that node counters do not
+// share lines.
 struct alignas(64) WorkerThread {
+    int id = 0;                      // 0 is the main thread
+    SearchState* search = nullptr;   // the search the thread takes part in
+    EvalCaches evalCaches;
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
     std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
     std::atomic<int64_t> nodes{0};
@@ -34,6 +44,10 @@ struct alignas(64) WorkerThread {
 };
 
 struct SearchState {
+    SearchParameters params;
+    // [thread id]: the records of the params.threadCount threads of the search.
+    WorkerThread* threads = nullptr;
+
     // Set at the search request.
     bool noClockLimits = false;
     int32_t fixedMoveTime = 0;
@@ -42,7 +56,7 @@ struct SearchState {
     int32_t targetTime = 0;
     int32_t hardTimeLimit = 0;
     int32_t searchStartMs = 0;
-    int pollInterval = 30000;
+    int pollInterval = POLLING_OFF;
     bool endOfInputQuits = true;
     bool untilStop = false;  // "go infinite": the answer waits for "stop"
 
@@ -67,11 +81,9 @@ struct SearchState {
     std::atomic<bool> stopReceived{false};  // "stop" or "quit" arrived
     // A node limit applies from the third iteration on, checked by every thread.
     std::atomic<bool> nodeLimitArmed{false};
-};
 
-extern SearchState searchState;
-extern WorkerThread workerThreads[MAX_THREADS];
-// Serialises output lines that worker threads may write.
-extern std::mutex ioMutex;
-// The search log, open between the start and the end of a search when enabled.
-extern std::ofstream searchLog;
+    // Serialises the output lines that worker threads may write with the others.
+    std::mutex ioMutex;
+    // The search log, open for the whole search when enabled.
+    std::ofstream log;
+};

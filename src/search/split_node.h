@@ -1,5 +1,5 @@
-// A node shared by several threads in the parallel search, and the searches
-// that the threads run at it.
+// A node shared by several threads in the parallel search, and the share of
+// its moves that each thread searches there.
 #pragma once
 
 #include <atomic>
@@ -24,9 +24,8 @@ struct SplitNode {
     std::atomic<Value> beta;
     std::atomic<Value> bestValue;
     bool pvNode;
-    Bitboard dcCandidates;
-    int master;
-    std::atomic<int> recruited[MAX_THREADS];  // 1 while thread i works here as a recruit
+    int master;     // the id of the thread that opened the node
+    std::atomic<int> recruited[MAX_THREADS];  // [thread id]: 1 while the thread works here as a recruit
     std::mutex lock;  // sorter, moveCount, results and the bookkeeping
     MoveSorter* sorter;
     int moveCount;
@@ -34,21 +33,9 @@ struct SplitNode {
     std::atomic<bool> cutoff;
 };
 
-// Shared with the ordinary move loops of both node types.
-constexpr Depth LMR_REDUCTION = 2;
-// A late quiet move that may be searched with a reduction.
-bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed);
-// A non-PV node's move searched with the null window below beta: first with
-// the late-move reduction when it applies, again at full depth when that holds beta.
-Value searchNonPVChild(Board& board, SearchFrame* stack, Value beta, Depth newDepth, int ply,
-                       bool reduce, int threadId);
-// Below the first root move (ply 1), a value far under the last iteration's
-// warns the root.
-void notePlyOneValue(int ply, Value value);
-
-// Thread threadId's share of the node's moves.
-void searchSplitPV(SplitNode& node, int threadId);
-void searchSplitNonPV(SplitNode& node, int threadId);
+// The thread's share of the node's moves, searched on its own board copy and
+// stack; then the thread leaves the node.
+void searchSplitShare(SplitNode& node, WorkerThread& thread);
 // Writes the thread's current move and the line below it into frame ply of
 // both the master's stack and the thread's own.
 void copyPvToSplit(SearchFrame* parentStack, SearchFrame* ownStack, int ply);

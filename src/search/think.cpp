@@ -11,12 +11,13 @@
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
+#include "frontend/startup.h"
 #include "frontend/token_reader.h"
 #include "search/book_move.h"
 #include "search/hash_option.h"
 #include "search/root.h"
-#include "search/search_params.h"
 #include "search/search_state.h"
+#include "search/time_rules.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -25,31 +26,6 @@ namespace {
 // Nodes between two polls of input and clock when no node limit asks for fewer:
 // well under a millisecond of search, so that time limits are kept closely.
 constexpr int32_t DEFAULT_POLL_INTERVAL = 1024;
-
-// Time rules. With moves to go, the target never plans for more than
-// MOVES_TO_GO_CAP moves and the hard limit is HARD_LIMIT_MOVES_FACTOR moves'
-// worth, at most a third of the clock; the last move before the control keeps
-// LAST_MOVE_RESERVE_MS. With an increment the clock is spread over
-// INCREMENT_GAME_MOVES moves plus the increment; in sudden death over
-// SUDDEN_DEATH_MOVES, hard limit an eighth. The ponder bonus adds a quarter.
-constexpr int64_t MOVES_TO_GO_CAP = 20;
-constexpr int64_t HARD_LIMIT_MOVES_FACTOR = 4;
-constexpr int64_t HARD_LIMIT_CLOCK_DIVISOR = 3;
-constexpr int64_t LAST_MOVE_RESERVE_MS = 500;
-constexpr int64_t INCREMENT_GAME_MOVES = 30;
-constexpr int64_t INCREMENT_RESERVE_MS = 100;
-constexpr int64_t INCREMENT_HARD_LIMIT_DIVISOR = 4;
-constexpr int64_t SUDDEN_DEATH_MOVES = 40;
-constexpr int64_t SUDDEN_DEATH_HARD_LIMIT_DIVISOR = 8;
-constexpr int64_t PONDER_BONUS_DIVISOR = 4;
-// Whatever the rules give, the move never plans past the clock less this
-// margin (at most half the clock), kept for the pipe and the GUI.
-constexpr int64_t CLOCK_SAFETY_MARGIN_MS = 50;
-
-int32_t saturateToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // A decimal integer read the way strtol reads it (no digits give 0), wrapped
 // to 32 bits.
@@ -102,28 +78,13 @@ void readExtension(Depth (&extension)[2], const std::string& name) {
     extension[0] = optionIntClamped(name + " (non-PV nodes)");
 }
 
-void resetSearchState(const SearchLimits& limits) {
-    workersMustSleep = false;
-    searchState.searchStartMs = nowMs();
-    searchState.obviousMove = NO_MOVE;
-    for (WorkerThread& worker : workerThreads) {
-        worker.nodes = 0;
-        worker.plyOneReSearch = false;
-    }
-    searchState.pollCounter = 0;
-    searchState.pondering = limits.ponder;
-    searchState.stopWhenPonderHit = false;
-    searchState.searchAborted = false;
-    searchState.quitAfterSearch = false;
-    searchState.stopReceived = false;
-    searchState.nodeLimitArmed = false;
-    searchState.untilStop = limits.untilStop;
-    // The limits that count iterations must not fire while the root moves are
-    // first scored, whatever the previous search left.
-    searchState.iterationNumber = 1;
-    searchState.endOfInputQuits = limits.endOfInputQuits;
-    searchState.rootReSearching = false;
-    searchState.problemAtRoot = false;
+// The fresh search's flags that come from the request; the rest start as a
+// SearchState does.
+void startSearchState(SearchState& search, const SearchLimits& limits) {
+    search.searchStartMs = nowMs();
+    search.pondering = limits.ponder;
+    search.untilStop = limits.untilStop;
+    search.endOfInputQuits = limits.endOfInputQuits;
 }
 
 void applyHashOptions() {
@@ -132,21 +93,14 @@ void applyHashOptions() {
 }
 
 // A file that cannot be opened leaves the stream failed, so its lines are dropped.
-void openSearchLog() {
-    if (searchLog.is_open()) searchLog.close();
-    searchLog.clear();
-    searchLog.open(optionString("Search Log Filename"), std::ios::out | std::ios::app);
+void openSearchLog(SearchState& search) {
+    search.log.open(optionString("Search Log Filename"), std::ios::out | std::ios::app);
 }
 
-void applyThreadsOption() {
-    const int wanted = optionIntClamped("Threads");
-    if (wanted == searchParams.threadCount) return;
-    searchParams.threadCount = wanted;
-    allocateEvalCaches(wanted);
-}
+void applyThreadsOption() { sizeThreadCachesOrExit(optionIntClamped("Threads")); }
 
-void logSearchRequest(const Board& board, const SearchLimits& limits) {
-    searchLog << "Searching: " << board.toFen() << '\n'
+void logSearchRequest(SearchState& search, const Board& board, const SearchLimits& limits) {
+    search.log << "Searching: " << board.toFen() << '\n'
               << "infinite: " << int(limits.infinite) << " ponder: " << int(limits.ponder)
               << " time: " << limits.clockTime << " increment: " << limits.clockIncrement
               << " moves to go: " << limits.movesToGo << '\n';
@@ -176,56 +130,22 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
     return limits;
 }
 
-TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo, bool ponderBonus) {
-    // In 64 bits, so that extreme clock values cannot overflow or trap; the
-    // results are saturated to 32 bits.
-    const int64_t t = clockTime;
-    const int64_t i = increment;
-    const int64_t m = movesToGo;
-    int64_t target;
-    int64_t hard;
-    if (m == 1) {
-        target = t / 2;
-        hard = std::min(t / 2, t - LAST_MOVE_RESERVE_MS);
-    } else if (m != 0) {
-        target = t / std::min(m, MOVES_TO_GO_CAP);
-        hard = std::min(HARD_LIMIT_MOVES_FACTOR * t / m, t / HARD_LIMIT_CLOCK_DIVISOR);
-    } else if (i != 0) {
-        target = t / INCREMENT_GAME_MOVES + i;
-        hard = std::max(i - INCREMENT_RESERVE_MS, t / INCREMENT_HARD_LIMIT_DIVISOR);
-    } else {
-        target = t / SUDDEN_DEATH_MOVES;
-        hard = t / SUDDEN_DEATH_HARD_LIMIT_DIVISOR;
-    }
-    // An increment larger than the clock must not be spent before it arrives.
-    const int64_t available = t - std::clamp(t / 2, int64_t{0}, CLOCK_SAFETY_MARGIN_MS);
-    target = std::min(target, available);
-    hard = std::min(hard, available);
-    TimeAllotment time{saturateToInt32(target), saturateToInt32(hard)};
-    if (ponderBonus) {
-        const int64_t withBonus = int64_t{time.targetTime} + time.targetTime / PONDER_BONUS_DIVISOR;
-        time.targetTime = saturateToInt32(std::min<int64_t>(withBonus, time.hardTimeLimit));
-    }
-    return time;
-}
-
-void applySearchLimits(const SearchLimits& limits) {
+void applySearchLimits(SearchState& search, const SearchLimits& limits) {
     const TimeAllotment time = allotTime(limits.clockTime, limits.clockIncrement,
-                                         limits.movesToGo, searchParams.ponderTimeBonus);
-    searchState.targetTime = time.targetTime;
-    searchState.hardTimeLimit = time.hardTimeLimit;
-    searchState.fixedMoveTime = limits.moveTime;
-    searchState.depthLimit = limits.depth;
-    searchState.nodeLimit = limits.nodes;
-    searchState.noClockLimits = limits.infinite || limits.depth != 0 || limits.nodes != 0;
+                                         limits.movesToGo, search.params.ponderTimeBonus);
+    search.targetTime = time.targetTime;
+    search.hardTimeLimit = time.hardTimeLimit;
+    search.fixedMoveTime = limits.moveTime;
+    search.depthLimit = limits.depth;
+    search.nodeLimit = limits.nodes;
+    search.noClockLimits = limits.infinite || limits.depth != 0 || limits.nodes != 0;
     // At least one node between polls: a negative count must not stop polling.
-    searchState.pollInterval = DEFAULT_POLL_INTERVAL;
+    search.pollInterval = DEFAULT_POLL_INTERVAL;
     if (limits.nodes != 0)
-        searchState.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
+        search.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
 }
 
-void readSearchParameters() {
-    SearchParameters& p = searchParams;
+void readSearchParameters(SearchParameters& p) {
     p.ponderTimeBonus = optionBool("Ponder");
     p.multiPvCount = optionIntClamped("MultiPV");
     readExtension(p.checkExtension, "Check Extension");
@@ -252,6 +172,7 @@ void readSearchParameters() {
     p.razorApproxMargin = p.razorMargin / 4;
     p.minimumSplitDepth = optionIntClamped("Minimum Split Depth") * ONE_PLY;
     p.maxThreadsPerSplit = optionIntClamped("Maximum Number of Threads per Split Point");
+    p.threadCount = optionIntClamped("Threads");
 }
 
 void applyTableOptions() {
@@ -261,21 +182,23 @@ void applyTableOptions() {
 
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits) {
     if (const Move bookMove = playBookMove(board, limits); bookMove != NO_MOVE) return {bookMove, NO_MOVE};
-    resetSearchState(limits);
+    SearchState search;
+    search.threads = joinSearch(search);
+    startSearchState(search, limits);
     applyHashOptions();
-    readSearchParameters();
-    if (searchParams.searchLogEnabled) openSearchLog();
+    readSearchParameters(search.params);
+    if (search.params.searchLogEnabled) openSearchLog(search);
     applyEvalOptions(board.toMove);
     applyThreadsOption();
     // Also with one thread, so that workers of an earlier search go to sleep.
-    wakeWorkers();
-    if (searchParams.searchLogEnabled) logSearchRequest(board, limits);
-    applySearchLimits(limits);
+    wakeWorkers(search);
+    if (search.params.searchLogEnabled) logSearchRequest(search, board, limits);
+    applySearchLimits(search, limits);
 
-    const SearchOutcome outcome = iterativeDeepening(board, limits.searchMoves);
+    SearchOutcome outcome = iterativeDeepening(search, search.threads[0], board, limits.searchMoves);
 
-    if (searchParams.searchLogEnabled) searchLog.close();
-    if (searchState.quitAfterSearch) shutdownEngine();
-    workersMustSleep = true;
+    if (search.params.searchLogEnabled) search.log.close();
+    if (search.quitAfterSearch) shutdownEngine();
+    sendWorkersToSleep();
     return outcome;
 }

@@ -8,6 +8,7 @@
 #include "board/board.h"
 #include "board/types.h"
 #include "search/search.h"
+#include "search/search_state.h"
 
 struct TokenReader;
 
@@ -32,33 +33,18 @@ struct SearchLimits {
     bool endOfInputQuits = true;
 };
 
-// The time budget of one move: the normal target and the limit beyond which
-// the search stops in any case.
-struct TimeAllotment {
-    int32_t targetTime;
-    int32_t hardTimeLimit;
-
-    friend bool operator==(const TimeAllotment&, const TimeAllotment&) = default;
-};
-
 // Reads the tokens after "go"; the board decides whose clock counts and reads
 // the "searchmoves" moves.
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
 
-// Time for the move from the side to move's clock, increment and moves to the
-// next time control, never past the clock less a safety margin; with the
-// ponder bonus the target grows by a quarter, up to the hard limit.
-TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo, bool ponderBonus);
-
-// Sets the search's time budget (with the ponder bonus of searchParams) and
+// Sets the search's time budget (with the ponder bonus of its parameters) and
 // its limits: fixed move time, depth, nodes, the poll interval, and whether the
 // clock rules apply at all ("infinite", "movetime", "depth" and "nodes" switch
 // them off).
-void applySearchLimits(const SearchLimits& limits);
+void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
-// Converts the current option values into searchParams and chess960Mode.
-// threadCount is left alone: startThinking applies it with the caches.
-void readSearchParameters();
+// Converts the current option values into the parameters and chess960Mode.
+void readSearchParameters(SearchParameters& params);
 
 // Sizes the transposition table and the per-thread caches to the "Hash" and
 // "Threads" options. Also done at "isready", so that a GUI's wait for

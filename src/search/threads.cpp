@@ -7,11 +7,8 @@
 
 #include "search/poll.h"
 
-#include "search/search_params.h"
 #include "search/search_state.h"
 #include "search/split_node.h"
-
-std::atomic<bool> workersMustSleep{true};
 
 namespace {
 
@@ -39,18 +36,22 @@ struct WorkerPool {
     SplitNode splitNodes[MAX_THREADS][MAX_SPLITS_PER_THREAD];  // [owner][nesting]
 };
 
+// [thread id]: every search thread's record, the main thread's included.
+WorkerThread threadRecords[MAX_THREADS];
 WorkerPool* pool = nullptr;
+// True while no search runs: the workers sleep.
+std::atomic<bool> workersMustSleep{true};
 std::atomic<bool> workersMustExit{false};
 // Workers at or above this id sleep; threadCount of the current search.
 std::atomic<int> awakeThreadLimit{1};
 
-bool mayRecruit(int masterId, int candidate) {
-    const WorkerThread& worker = workerThreads[candidate];
-    if (candidate == masterId || !worker.idle.load(std::memory_order_relaxed)) return false;
+bool mayRecruit(const WorkerThread& master, int candidate) {
+    const WorkerThread& worker = threadRecords[candidate];
+    if (candidate == master.id || !worker.idle.load(std::memory_order_relaxed)) return false;
     const int owned = worker.ownedSplitCount.load(std::memory_order_relaxed);
     // A thread waiting for its own split node helps only the threads working for it.
-    return owned == 0 || searchParams.threadCount == 2 ||
-           pool->splitNodes[candidate][owned - 1].recruited[masterId].load(std::memory_order_relaxed) != 0;
+    return owned == 0 || master.search->params.threadCount == 2 ||
+           pool->splitNodes[candidate][owned - 1].recruited[master.id].load(std::memory_order_relaxed) != 0;
 }
 
 bool mustSleep(int threadId) {
@@ -66,9 +67,8 @@ void copyFrames(SearchFrame* to, const SearchFrame* from, int ply) {
 
 // Leaving the wait for waitNode is decided under splitMutex, so that no
 // recruiter can pick this thread in between.
-bool waitIsOver(int threadId, const SplitNode& waitNode) {
+bool waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
     if (waitNode.workerCount.load(std::memory_order_acquire) != 0) return false;
-    WorkerThread& thread = workerThreads[threadId];
     const std::lock_guard<std::mutex> guard(pool->splitMutex);
     if (thread.workReady.load(std::memory_order_acquire)) return false;
     thread.idle.store(false, std::memory_order_relaxed);
@@ -77,10 +77,10 @@ bool waitIsOver(int threadId, const SplitNode& waitNode) {
 
 // Whether an idle thread has a reason to leave its wait: work assigned, its
 // split node finished, or (for a worker) a change of its sleep or exit orders.
-bool idleWaitIsOver(int threadId, const SplitNode* waitNode) {
-    if (workerThreads[threadId].workReady.load(std::memory_order_acquire)) return true;
+bool idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) {
+    if (thread.workReady.load(std::memory_order_acquire)) return true;
     if (waitNode != nullptr && waitNode->workerCount.load(std::memory_order_acquire) == 0) return true;
-    return threadId != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(threadId));
+    return thread.id != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(thread.id));
 }
 
 void pauseBriefly() {
@@ -94,27 +94,27 @@ void pauseBriefly() {
 // Spins a little, then blocks until signalThread. The main thread waiting at
 // its split node wakes every poll period to read input and check the clock,
 // so that "stop", "isready" and the time limits are served while it waits.
-void waitIdle(int threadId, const SplitNode* waitNode) {
+void waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
     for (int round = 0; round < IDLE_SPIN_ROUNDS; ++round) {
-        if (idleWaitIsOver(threadId, waitNode)) return;
+        if (idleWaitIsOver(thread, waitNode)) return;
         pauseBriefly();
     }
-    ThreadSignal& signal = pool->signals[threadId];
+    ThreadSignal& signal = pool->signals[thread.id];
     std::unique_lock<std::mutex> lock(signal.mutex);
-    const auto over = [threadId, waitNode] { return idleWaitIsOver(threadId, waitNode); };
-    if (threadId != 0 || waitNode == nullptr) {
+    const auto over = [&thread, waitNode] { return idleWaitIsOver(thread, waitNode); };
+    if (thread.id != 0 || waitNode == nullptr) {
         signal.condition.wait(lock, over);
         return;
     }
     if (signal.condition.wait_for(lock, MAIN_THREAD_POLL_PERIOD, over)) return;
     lock.unlock();
-    pollWhileWaiting();
+    pollWhileWaiting(*thread.search);
 }
 
 // The life of a worker (waitNode null) between searches and at split nodes,
 // and the wait of a master for its split node.
-void workerIdleLoop(int threadId, const SplitNode* waitNode) {
-    WorkerThread& thread = workerThreads[threadId];
+void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
+    const int threadId = thread.id;
     thread.inLoop.store(true, std::memory_order_release);
     for (;;) {
         if (threadId != 0 && workersMustExit.load(std::memory_order_relaxed)) {
@@ -129,19 +129,15 @@ void workerIdleLoop(int threadId, const SplitNode* waitNode) {
         if (thread.workReady.load(std::memory_order_acquire)) {
             thread.workReady.store(false, std::memory_order_relaxed);
             SplitNode& node = *thread.currentSplit.load(std::memory_order_relaxed);
-            if (node.pvNode)
-                searchSplitPV(node, threadId);
-            else
-                searchSplitNonPV(node, threadId);
+            searchSplitShare(node, thread);
             thread.idle.store(true, std::memory_order_relaxed);
         }
-        if (waitNode != nullptr && waitIsOver(threadId, *waitNode)) return;
-        waitIdle(threadId, waitNode);
+        if (waitNode != nullptr && waitIsOver(thread, *waitNode)) return;
+        waitIdle(thread, waitNode);
     }
 }
 
-void assignWork(SplitNode& node, int threadId) {
-    WorkerThread& thread = workerThreads[threadId];
+void assignWork(SplitNode& node, WorkerThread& thread) {
     thread.currentSplit.store(&node, std::memory_order_relaxed);
     thread.idle.store(false, std::memory_order_relaxed);
     thread.mustStop.store(false, std::memory_order_relaxed);
@@ -151,26 +147,26 @@ void assignWork(SplitNode& node, int threadId) {
 }  // namespace
 
 // Taking the lock orders the caller's store before the waiter's test.
-void signalThread(int threadId) {
-    ThreadSignal& signal = pool->signals[threadId];
+void signalThread(const WorkerThread& thread) {
+    ThreadSignal& signal = pool->signals[thread.id];
     const std::lock_guard<std::mutex> lock(signal.mutex);
     signal.condition.notify_one();
 }
 
-bool recruitAvailable(int masterId) {
+bool recruitAvailable(const WorkerThread& master) {
     if (pool == nullptr) return false;
-    for (int j = 0; j < searchParams.threadCount; ++j)
-        if (mayRecruit(masterId, j)) return true;
+    for (int j = 0; j < master.search->params.threadCount; ++j)
+        if (mayRecruit(master, j)) return true;
     return false;
 }
 
-bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Value beta,
-             Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter,
-             Bitboard dcCandidates, int masterId, bool pvNode) {
-    WorkerThread& master = workerThreads[masterId];
+bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int ply, Value& alpha,
+             Value beta, Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter, bool pvNode) {
+    const int masterId = master.id;
+    const SearchParameters& params = master.search->params;
     std::unique_lock<std::mutex> guard(pool->splitMutex);
     const int owned = master.ownedSplitCount.load(std::memory_order_relaxed);
-    if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(masterId)) return false;
+    if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(master)) return false;
 
     SplitNode& node = pool->splitNodes[masterId][owned];
     master.ownedSplitCount.store(owned + 1, std::memory_order_relaxed);
@@ -184,7 +180,6 @@ bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Valu
     node.pvNode = pvNode;
     node.master = masterId;
     node.sorter = &sorter;
-    node.dcCandidates = dcCandidates;
     node.moveCount = moveCount;
     node.workerCount.store(1, std::memory_order_relaxed);
     node.board = board;
@@ -195,22 +190,22 @@ bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Valu
     master.currentSplit.store(&node, std::memory_order_relaxed);
 
     bool recruits[MAX_THREADS] = {};
-    for (int i = 0; i < searchParams.threadCount &&
-                    node.workerCount.load(std::memory_order_relaxed) < searchParams.maxThreadsPerSplit;
+    for (int i = 0; i < params.threadCount &&
+                    node.workerCount.load(std::memory_order_relaxed) < params.maxThreadsPerSplit;
          ++i) {
-        if (!mayRecruit(masterId, i)) continue;
+        if (!mayRecruit(master, i)) continue;
         copyFrames(node.stacks[i], stack, ply);
         node.recruited[i].store(1, std::memory_order_relaxed);
         node.workerCount.fetch_add(1, std::memory_order_relaxed);
         recruits[i] = true;
     }
     for (int i = 0; i < MAX_THREADS; ++i)
-        if (recruits[i] || i == masterId) assignWork(node, i);
+        if (recruits[i] || i == masterId) assignWork(node, threadRecords[i]);
     guard.unlock();
     for (int i = 0; i < MAX_THREADS; ++i)
-        if (recruits[i]) signalThread(i);
+        if (recruits[i]) signalThread(threadRecords[i]);
 
-    workerIdleLoop(masterId, &node);
+    workerIdleLoop(master, &node);
 
     guard.lock();
     if (pvNode) alpha = node.alpha.load(std::memory_order_relaxed);
@@ -222,8 +217,7 @@ bool splitAt(const Board& board, SearchFrame* stack, int ply, Value& alpha, Valu
     return true;
 }
 
-bool cutoffAbove(int threadId) {
-    WorkerThread& thread = workerThreads[threadId];
+bool cutoffAbove(WorkerThread& thread) {
     for (const SplitNode* node = thread.currentSplit.load(std::memory_order_relaxed); node != nullptr;
          node = node->parent) {
         if (node->cutoff.load(std::memory_order_relaxed)) {
@@ -234,39 +228,54 @@ bool cutoffAbove(int threadId) {
     return false;
 }
 
-bool threadShouldStop(int threadId) {
-    return workerThreads[threadId].mustStop.load(std::memory_order_relaxed) ||
-           (searchParams.threadCount > 2 && cutoffAbove(threadId));
+bool threadShouldStop(WorkerThread& thread) {
+    return thread.mustStop.load(std::memory_order_relaxed) ||
+           (thread.search->params.threadCount > 2 && cutoffAbove(thread));
 }
 
 void startWorkers() {
     if (pool != nullptr) return;
     pool = new WorkerPool;
     workersMustExit = false;
-    for (WorkerThread& thread : workerThreads) {
+    for (int id = 0; id < MAX_THREADS; ++id) {
+        WorkerThread& thread = threadRecords[id];
+        thread.id = id;
         thread.ownedSplitCount = 0;
         thread.currentSplit = nullptr;
     }
     for (int id = 1; id < MAX_THREADS; ++id) {
-        WorkerThread& thread = workerThreads[id];
+        WorkerThread& thread = threadRecords[id];
         thread.mustStop = false;
         thread.workReady = false;
         thread.idle = true;
         thread.inLoop = false;
     }
     for (int id = 1; id < MAX_THREADS; ++id) {
-        pool->handles[id] = std::thread(workerIdleLoop, id, nullptr);
-        while (!workerThreads[id].inLoop.load(std::memory_order_acquire)) std::this_thread::yield();
+        pool->handles[id] = std::thread(workerIdleLoop, std::ref(threadRecords[id]), nullptr);
+        while (!threadRecords[id].inLoop.load(std::memory_order_acquire)) std::this_thread::yield();
     }
 }
 
-void wakeWorkers() {
-    if (pool == nullptr) return;
-    for (int id = 1; id < searchParams.threadCount; ++id) {
-        workerThreads[id].idle.store(true, std::memory_order_relaxed);
-        workerThreads[id].workReady.store(false, std::memory_order_relaxed);
+WorkerThread* joinSearch(SearchState& search) {
+    for (int id = 0; id < MAX_THREADS; ++id) {
+        WorkerThread& thread = threadRecords[id];
+        thread.id = id;
+        thread.search = &search;
+        thread.nodes = 0;
+        thread.plyOneReSearch = false;
     }
-    awakeThreadLimit.store(searchParams.threadCount, std::memory_order_relaxed);
+    return threadRecords;
+}
+
+void wakeWorkers(const SearchState& search) {
+    workersMustSleep = false;
+    if (pool == nullptr) return;
+    const int threadCount = search.params.threadCount;
+    for (int id = 1; id < threadCount; ++id) {
+        threadRecords[id].idle.store(true, std::memory_order_relaxed);
+        threadRecords[id].workReady.store(false, std::memory_order_relaxed);
+    }
+    awakeThreadLimit.store(threadCount, std::memory_order_relaxed);
     const std::lock_guard<std::mutex> lock(pool->wakeMutex);
     pool->wakeCondition.notify_all();
 }
@@ -274,16 +283,30 @@ void wakeWorkers() {
 void stopWorkers() {
     if (pool == nullptr) return;
     workersMustExit.store(true, std::memory_order_relaxed);
-    for (int id = 1; id < MAX_THREADS; ++id) workerThreads[id].mustStop.store(true, std::memory_order_relaxed);
+    for (int id = 1; id < MAX_THREADS; ++id) threadRecords[id].mustStop.store(true, std::memory_order_relaxed);
     {
         const std::lock_guard<std::mutex> lock(pool->wakeMutex);
         pool->wakeCondition.notify_all();
     }
-    for (int id = 1; id < MAX_THREADS; ++id) signalThread(id);
+    for (int id = 1; id < MAX_THREADS; ++id) signalThread(threadRecords[id]);
     for (int id = 1; id < MAX_THREADS; ++id) {
         pool->handles[id].join();
-        workerThreads[id].idle = false;
+        threadRecords[id].idle = false;
     }
     delete pool;
     pool = nullptr;
 }
+
+void sendWorkersToSleep() { workersMustSleep = true; }
+
+bool resizeThreadCaches(int threadCount, CacheShortfall& shortfall) {
+    for (int id = 0; id < MAX_THREADS; ++id) {
+        if (id >= threadCount)
+            releaseEvalCaches(threadRecords[id].evalCaches);
+        else if (!ensureEvalCaches(threadRecords[id].evalCaches, shortfall))
+            return false;
+    }
+    return true;
+}
+
+const EvalCaches& mainThreadEvalCaches() { return threadRecords[0].evalCaches; }

@@ -64,8 +64,8 @@ protected:
         flipped.setFlipped(original);
         EvalContext ours{};
         EvalContext theirs{};
-        const Value value = evaluate(original, ours, 0);
-        const Value flippedValue = evaluate(flipped, theirs, 0);
+        const Value value = evaluate(original, ours, caches);
+        const Value flippedValue = evaluate(flipped, theirs, caches);
 
         const bool specialised = ours.materialEntry->evaluator != nullptr;
         const bool mirrored = ours.mgTotal == -theirs.mgTotal && ours.egTotal == -theirs.egTotal &&

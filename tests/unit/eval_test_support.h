@@ -1,6 +1,6 @@
 // Shared set-up for the evaluation tests: the evaluation's global settings
 // (weights, king-danger curve, Chess960 flag) put back after each test, a
-// fixture that evaluates with the engine's tables and one thread's caches,
+// fixture that evaluates with the engine's tables and caches of its own,
 // and the endgame rule objects of both stronger sides as one value.
 #pragma once
 
@@ -13,6 +13,7 @@
 #include "board/notation.h"
 #include "engine_test_support.h"
 #include "eval/endgame.h"
+#include "eval/eval_caches.h"
 #include "eval/material.h"
 #include "eval/weights.h"
 
@@ -50,7 +51,12 @@ constexpr RulePair<typename SpecificRule::ResultType> bothSides() {
 
 class EvalTest : public EngineTablesTest {
 protected:
-    void SetUp() override { allocateEvalCaches(1); }
+    void SetUp() override {
+        CacheShortfall shortfall;
+        ASSERT_TRUE(ensureEvalCaches(caches, shortfall));
+    }
+    void TearDown() override { releaseEvalCaches(caches); }
 
     SavedEvalSettings savedSettings;
+    EvalCaches caches;  // the test's own, as a search thread has
 };

@@ -34,18 +34,18 @@ protected:
         chess960Mode = false;
     }
 
-    static Evaluation evaluateFen(const char* fen) {
+    Evaluation evaluateFen(const char* fen) {
         Evaluation result{};
-        result.value = evaluate(boardFromFen(fen), result.context, 0);
+        result.value = evaluate(boardFromFen(fen), result.context, caches);
         return result;
     }
 
     // What one step adds to the two sums, given everything the steps before it
     // left in the context of a full evaluation.
-    static ScorePair stepContribution(const char* fen, StepFunction step) {
+    ScorePair stepContribution(const char* fen, StepFunction step) {
         const Board board = boardFromFen(fen);
         EvalContext context;
-        evaluate(board, context, 0);
+        evaluate(board, context, caches);
         EXPECT_EQ(context.materialEntry->evaluator, nullptr) << fen;
         context.mgTotal = 0;
         context.egTotal = 0;
@@ -58,7 +58,7 @@ constexpr ScaleFactor NORMAL_SCALES[2] = {SCALE_NORMAL, SCALE_NORMAL};
 
 TEST_F(EvaluateTest, StartPositionReportShowsOnlyTheMoverTerm) {
     const std::array<std::string, 3> expected = {"Incremental mg: 24", "Incremental eg: 10", "Full eval: 24"};
-    EXPECT_EQ(evalReportLines(boardFromFen(START_FEN)), expected);
+    EXPECT_EQ(evalReportLines(boardFromFen(START_FEN), caches), expected);
 }
 
 TEST_F(EvaluateTest, StartPositionStaysBalancedWithOptionWeights) {
@@ -294,7 +294,7 @@ TEST_F(EvaluateTest, SpaceCountsSafeSquaresBehindThePawnsTwice) {
     evalWeights.spaceWeight = WEIGHT_ONE;
     const Board board = boardFromFen("r1bqkb1r/pppppppp/2n2n2/8/3PP3/8/PPP2PPP/RNBQKBNR w KQkq -");
     EvalContext context;
-    evaluate(board, context, 0);
+    evaluate(board, context, caches);
     ASSERT_EQ(context.materialEntry->spaceFactor, 64);  // eight minor pieces
 
     // White: d2 e2 c3 d3 e3 f3 c4 f4 are safe, d2 e2 d3 e3 also behind the pawns.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "board_test_support.h"
 #include "eval_test_support.h"
 #include "eval/pawns.h"
@@ -10,22 +12,16 @@ namespace {
 
 class MaterialTest : public EngineTablesTest {
 protected:
-    // Every test starts from one fresh, empty cache for thread 0.
-    void SetUp() override {
-        freeEvalCaches();
-        allocateEvalCaches(1);
-    }
-    void TearDown() override { allocateEvalCaches(1); }
+    // A fresh, empty cache per test.
+    std::unique_ptr<MaterialCache> cache = std::make_unique<MaterialCache>();
 
-    static const MaterialRecord& recordFor(const char* fen) {
-        return *probeMaterial(*materialCacheOf[0], boardFromFen(fen));
-    }
+    const MaterialRecord& recordFor(const char* fen) { return *probeMaterial(*cache, boardFromFen(fen)); }
 
     // The record of the position's colour-mirrored image.
-    static const MaterialRecord& mirroredRecordFor(const char* fen) {
+    const MaterialRecord& mirroredRecordFor(const char* fen) {
         Board flipped{};
         flipped.setFlipped(boardFromFen(fen));
-        return *probeMaterial(*materialCacheOf[0], flipped);
+        return *probeMaterial(*cache, flipped);
     }
 };
 
@@ -177,61 +173,12 @@ TEST_F(MaterialTest, PawnlessSideAFewPointsAheadIsScaledDown) {
 }
 
 TEST_F(MaterialTest, SameMaterialSharesOneRecord) {
-    const MaterialRecord* first = probeMaterial(*materialCacheOf[0], boardFromFen(START_FEN));
+    const MaterialRecord* first = probeMaterial(*cache, boardFromFen(START_FEN));
     const MaterialRecord* second = probeMaterial(
-        *materialCacheOf[0],
+        *cache,
         boardFromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq -"));
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->key, boardFromFen(START_FEN).materialSignature);
-}
-
-TEST_F(MaterialTest, ThreadCountChangesDeleteAndCreateCaches) {
-    allocateEvalCaches(4);
-    for (int thread = 0; thread < 8; ++thread) {
-        EXPECT_EQ(materialCacheOf[thread] != nullptr, thread < 4) << thread;
-        EXPECT_EQ(pawnCacheOf[thread] != nullptr, thread < 4) << thread;
-    }
-    MaterialCache* const keptCache = materialCacheOf[1];
-    const MaterialRecord* filled = probeMaterial(*keptCache, boardFromFen(START_FEN));
-
-    allocateEvalCaches(2);
-    EXPECT_EQ(materialCacheOf[1], keptCache);
-    EXPECT_EQ(filled->key, boardFromFen(START_FEN).materialSignature);  // contents survive
-    for (int thread = 2; thread < 8; ++thread) {
-        EXPECT_EQ(materialCacheOf[thread], nullptr) << thread;
-        EXPECT_EQ(pawnCacheOf[thread], nullptr) << thread;
-    }
-
-    allocateEvalCaches(4);
-    ASSERT_NE(materialCacheOf[3], nullptr);
-    for (const MaterialRecord& record : materialCacheOf[3]->entries) {
-        ASSERT_EQ(record.key, 0u);
-        ASSERT_EQ(record.evaluator, nullptr);
-    }
-}
-
-TEST_F(MaterialTest, ThreadCountOutsideOneToEightIsClamped) {
-    struct Clamp {
-        int requested;
-        int caches;
-    };
-    for (const Clamp c : {Clamp{0, 1}, Clamp{-5, 1}, Clamp{9, 8}, Clamp{1000, 8}}) {
-        SCOPED_TRACE(c.requested);
-        allocateEvalCaches(c.requested);
-        for (int thread = 0; thread < 8; ++thread) {
-            EXPECT_EQ(materialCacheOf[thread] != nullptr, thread < c.caches) << thread;
-            EXPECT_EQ(pawnCacheOf[thread] != nullptr, thread < c.caches) << thread;
-        }
-    }
-}
-
-TEST_F(MaterialTest, FreeDeletesEveryCache) {
-    allocateEvalCaches(8);
-    freeEvalCaches();
-    for (int thread = 0; thread < 8; ++thread) {
-        EXPECT_EQ(materialCacheOf[thread], nullptr);
-        EXPECT_EQ(pawnCacheOf[thread], nullptr);
-    }
 }
 
 TEST_F(MaterialTest, BytePopcountCountsTheBitsOfEveryByte) {

@@ -248,41 +248,4 @@ TEST_F(PawnsCacheTest, CollidingStructureReplacesTheSlot) {
     EXPECT_EQ(first->queensideStorm[BLACK], expected.queensideStorm[BLACK]);
 }
 
-class PawnsAllocationTest : public ::testing::Test {
-protected:
-    // Back to the start-up state: one cache, for the main thread.
-    void TearDown() override { allocatePawnCaches(1); }
-
-    static int cacheCount() {
-        int count = 0;
-        for (const PawnCache* cache : pawnCacheOf) count += cache != nullptr;
-        return count;
-    }
-};
-
-TEST_F(PawnsAllocationTest, ShrinkingKeepsTheSurvivorsAndDeletesTheRest) {
-    allocatePawnCaches(4);
-    EXPECT_EQ(cacheCount(), 4);
-    const PawnCache* mainCache = pawnCacheOf[0];
-    allocatePawnCaches(2);
-    EXPECT_EQ(pawnCacheOf[0], mainCache);
-    EXPECT_NE(pawnCacheOf[1], nullptr);
-    EXPECT_EQ(pawnCacheOf[2], nullptr);
-    EXPECT_EQ(pawnCacheOf[3], nullptr);
-    freePawnCaches();
-    EXPECT_EQ(cacheCount(), 0);
-}
-
-// Thread counts outside 1..8 are limited: never past the eight slots, never
-// without a cache for the main thread.
-TEST_F(PawnsAllocationTest, ThreadCountIsClampedToOneThroughEight) {
-    allocatePawnCaches(100);
-    EXPECT_EQ(cacheCount(), PAWN_CACHE_THREAD_LIMIT);
-    allocatePawnCaches(0);
-    EXPECT_EQ(cacheCount(), 1);
-    EXPECT_NE(pawnCacheOf[0], nullptr);
-    allocatePawnCaches(-5);
-    EXPECT_EQ(cacheCount(), 1);
-}
-
 }  // namespace

@@ -9,50 +9,18 @@
 #include "eval/weights.h"
 #include "frontend/platform.h"
 #include "search/root.h"
-#include "search/search_params.h"
-#include "search/search_state.h"
+#include "search/poll.h"
+#include "search/report.h"
+#include "search/time_rules.h"
+#include "search_test_support.h"
 
 namespace {
 
-// Puts the search state and the parameters this file touches back to what a
-// fresh process has, so that tests neither see nor leave each other's flags.
-void resetSharedSearchState() {
-    searchState.noClockLimits = false;
-    searchState.fixedMoveTime = 0;
-    searchState.depthLimit = 0;
-    searchState.nodeLimit = 0;
-    searchState.targetTime = 0;
-    searchState.hardTimeLimit = 0;
-    searchState.searchStartMs = nowMs();
-    searchState.pollInterval = 30000;
-    searchState.pollCounter = 0;
-    searchState.iterationNumber = 1;
-    searchState.bonusTime = 0;
-    searchState.currentRootMoveIndex = 0;
-    searchState.lastReportMs = 0;
-    searchState.obviousMove = NO_MOVE;
-    searchState.searchAborted = false;
-    searchState.rootReSearching = false;
-    searchState.problemAtRoot = false;
-    searchState.pondering = false;
-    searchState.stopWhenPonderHit = false;
-    searchState.quitAfterSearch = false;
-    for (WorkerThread& thread : workerThreads) {
-        thread.nodes = 0;
-        thread.plyOneReSearch = false;
-        thread.idle = false;
-        thread.reportLineNow = false;
-    }
-    searchParams.multiPvCount = 1;
-    searchParams.reportCurrLine = false;
-    searchParams.searchLogEnabled = false;
-    searchParams.threadCount = 1;
-}
-
 class SearchStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetSharedSearchState(); }
-    void TearDown() override { resetSharedSearchState(); }
+    TestSearch test;
+    SearchState& state = test.state;
+    WorkerThread* threads = test.threads;
 };
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -243,45 +211,46 @@ class RootClockRuleTest : public SearchStateTest {
 protected:
     void SetUp() override {
         SearchStateTest::SetUp();
-        searchState.iterationNumber = 4;
-        searchState.targetTime = 1000;
-        searchState.bonusTime = 200;
-        searchState.hardTimeLimit = 5000;
-        searchState.currentRootMoveIndex = 3;
+        state.iterationNumber = 4;
+        state.targetTime = 1000;
+        state.bonusTime = 200;
+        state.hardTimeLimit = 5000;
+        state.currentRootMoveIndex = 3;
     }
 };
 
 TEST_F(RootClockRuleTest, HardLimitAlwaysStops) {
-    EXPECT_FALSE(clockSaysStop(5000));
-    searchState.rootReSearching = true;
-    EXPECT_TRUE(clockSaysStop(5001));
+    EXPECT_FALSE(clockSaysStop(state, 5000));
+    state.rootReSearching = true;
+    EXPECT_TRUE(clockSaysStop(state, 5001));
 }
 
 TEST_F(RootClockRuleTest, FirstRootMoveStopsAtTheTargetPlusBonus) {
-    searchState.currentRootMoveIndex = 1;
-    EXPECT_FALSE(clockSaysStop(1200));
-    EXPECT_TRUE(clockSaysStop(1201));
-    searchState.currentRootMoveIndex = 2;
-    EXPECT_FALSE(clockSaysStop(1201));
+    state.currentRootMoveIndex = 1;
+    EXPECT_FALSE(clockSaysStop(state, 1200));
+    EXPECT_TRUE(clockSaysStop(state, 1201));
+    state.currentRootMoveIndex = 2;
+    EXPECT_FALSE(clockSaysStop(state, 1201));
 }
 
 TEST_F(RootClockRuleTest, LaterRootMovesGetSixTimesTheBudgetWhenNothingIsUnsettled) {
-    searchState.hardTimeLimit = 100000;
-    EXPECT_FALSE(clockSaysStop(7200));
-    EXPECT_TRUE(clockSaysStop(7201));
-    searchState.problemAtRoot = true;
-    EXPECT_FALSE(clockSaysStop(7201));
-    searchState.problemAtRoot = false;
-    workerThreads[5].plyOneReSearch = true;
-    EXPECT_FALSE(clockSaysStop(7201));
+    state.hardTimeLimit = 100000;
+    EXPECT_FALSE(clockSaysStop(state, 7200));
+    EXPECT_TRUE(clockSaysStop(state, 7201));
+    state.problemAtRoot = true;
+    EXPECT_FALSE(clockSaysStop(state, 7201));
+    state.problemAtRoot = false;
+    state.params.threadCount = 6;
+    threads[5].plyOneReSearch = true;
+    EXPECT_FALSE(clockSaysStop(state, 7201));
 }
 
 TEST_F(RootClockRuleTest, NoClockRuleBeforeTheSecondIterationOrWithoutAClock) {
-    searchState.iterationNumber = 1;
-    EXPECT_FALSE(clockSaysStop(1000000));
-    searchState.iterationNumber = 2;
-    searchState.noClockLimits = true;
-    EXPECT_FALSE(clockSaysStop(1000000));
+    state.iterationNumber = 1;
+    EXPECT_FALSE(clockSaysStop(state, 1000000));
+    state.iterationNumber = 2;
+    state.noClockLimits = true;
+    EXPECT_FALSE(clockSaysStop(state, 1000000));
 }
 
 // ---- pollInput's per-node work ----
@@ -292,7 +261,7 @@ protected:
 
     void SetUp() override {
         SearchStateTest::SetUp();
-        searchState.pollInterval = POLLING_OFF;  // never read input here
+        state.pollInterval = POLLING_OFF;  // never read input here
         for (SearchFrame& frame : stack) {
             for (Move& move : frame.pv) move = 99;
             frame.currentMove = frame.mateKiller = frame.killer1 = frame.killer2 = frame.threatMove = 99;
@@ -302,10 +271,11 @@ protected:
 };
 
 TEST_F(RootPollTest, CountsTheNodeOfItsOwnThreadAndInitialisesTheFrames) {
-    pollInput(stack, 3, 1);
-    pollInput(stack, 3, 1);
-    EXPECT_EQ(workerThreads[1].nodes, 2);
-    EXPECT_EQ(totalNodes(), 2);
+    state.params.threadCount = 2;
+    pollInput(threads[1], stack, 3);
+    pollInput(threads[1], stack, 3);
+    EXPECT_EQ(threads[1].nodes, 2);
+    EXPECT_EQ(totalNodes(state), 2);
 
     const SearchFrame& node = stack[3];
     EXPECT_EQ(node.pv[3], NO_MOVE);
@@ -325,55 +295,55 @@ TEST_F(RootPollTest, CountsTheNodeOfItsOwnThreadAndInitialisesTheFrames) {
 }
 
 TEST_F(RootPollTest, DeepestNodeStaysInsideItsFrame) {
-    pollInput(stack, MAX_PLY - 1, 0);
+    pollInput(threads[0], stack, MAX_PLY - 1);
     EXPECT_EQ(stack[MAX_PLY - 1].pv[MAX_PLY - 1], NO_MOVE);
     EXPECT_EQ(stack[MAX_PLY + 1].killer1, NO_MOVE);
 }
 
 TEST_F(RootPollTest, CurrentLineRequestWalksThroughTheSearchingThreads) {
-    searchParams.threadCount = 3;
+    state.params.threadCount = 3;
     stack[0].currentMove = testMove("e2e4");
     stack[1].currentMove = testMove("e7e5");
-    workerThreads[0].reportLineNow = true;
+    threads[0].reportLineNow = true;
 
     testing::internal::CaptureStdout();
-    pollInput(stack, 2, 0);
+    pollInput(threads[0], stack, 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "info currline 1 e2e4 e7e5\n");
-    EXPECT_FALSE(workerThreads[0].reportLineNow);
-    EXPECT_TRUE(workerThreads[1].reportLineNow);
+    EXPECT_FALSE(threads[0].reportLineNow);
+    EXPECT_TRUE(threads[1].reportLineNow);
 
     // An idle thread passes the request on without a line.
-    workerThreads[1].idle = true;
+    threads[1].idle = true;
     testing::internal::CaptureStdout();
-    pollInput(stack, 2, 1);
+    pollInput(threads[1], stack, 2);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(workerThreads[2].reportLineNow);
+    EXPECT_TRUE(threads[2].reportLineNow);
 
     // The last searching thread ends the walk.
     testing::internal::CaptureStdout();
-    pollInput(stack, 0, 2);
+    pollInput(threads[2], stack, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "info currline 3\n");
-    EXPECT_FALSE(workerThreads[2].reportLineNow);
-    EXPECT_FALSE(workerThreads[3].reportLineNow);
+    EXPECT_FALSE(threads[2].reportLineNow);
+    EXPECT_FALSE(threads[3].reportLineNow);
 }
 
 // ---- whole searches, on a fixed depth without reading input ----
 
 class RootSearchTest : public EngineTablesAndTransTableTest {
 protected:
-    void SetUp() override { resetSharedSearchState(); }
-    void TearDown() override { resetSharedSearchState(); }
+    TestSearch test;
+    SearchState& state = test.state;
 
     // Runs a search to `depth` and gives its output lines.
-    static std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
+    std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
         const Board board = boardFromFen(fen);
         applyEvalOptions(board.toMove);
-        searchState.noClockLimits = true;
-        searchState.depthLimit = depth;
-        searchState.pollInterval = POLLING_OFF;
-        searchState.searchStartMs = nowMs();
+        state.noClockLimits = true;
+        state.depthLimit = depth;
+        state.pollInterval = POLLING_OFF;
+        state.searchStartMs = nowMs();
         testing::internal::CaptureStdout();
-        iterativeDeepening(board, searchMoves);
+        iterativeDeepening(state, test.threads[0], board, searchMoves);
         return splitLines(testing::internal::GetCapturedStdout());
     }
 };
@@ -393,13 +363,13 @@ TEST_F(RootSearchTest, ShallowSearchReportsFromIterationTwoAndEndsWithTheBestMov
     EXPECT_NE(lines[lines.size() - 2].find(" hashfull "), std::string::npos);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
     EXPECT_NE(lines.back().find(" ponder "), std::string::npos) << lines.back();
-    EXPECT_EQ(searchState.iterationNumber, 3);
+    EXPECT_EQ(state.iterationNumber, 3);
 }
 
 TEST_F(RootSearchTest, DepthOneStillSearchesTheSecondIteration) {
     const std::vector<std::string> lines = search(START_FEN, 1);
     EXPECT_EQ(lines.front(), "info depth 2");
-    EXPECT_EQ(searchState.iterationNumber, 2);
+    EXPECT_EQ(state.iterationNumber, 2);
 }
 
 TEST_F(RootSearchTest, MateInOneIsFoundAndReportedAsMate) {
@@ -426,7 +396,7 @@ TEST_F(RootSearchTest, SearchMovesRestrictTheRoot) {
 }
 
 TEST_F(RootSearchTest, MultiPvPrintsTheBestLinesWithUnsearchedOnesOneIterationBehind) {
-    searchParams.multiPvCount = 3;
+    state.params.multiPvCount = 3;
     const std::vector<std::string> lines = search(START_FEN, 2);
     // After the first root move of iteration 2: lines 1..3, only the first at depth 2.
     ASSERT_GE(lines.size(), 4u);
@@ -443,7 +413,7 @@ TEST_F(RootSearchTest, MultiPvPrintsTheBestLinesWithUnsearchedOnesOneIterationBe
 }
 
 TEST_F(RootSearchTest, StopBeforeAnyRootMoveStillNamesALegalMove) {
-    searchState.searchAborted = true;
+    state.searchAborted = true;
     const std::vector<std::string> lines = search(START_FEN, 5);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("info nodes ", 0), 0u);

@@ -6,59 +6,50 @@
 
 #include "board/notation.h"
 #include "board_test_support.h"
-#include "eval/material.h"
 #include "movegen/history.h"
 #include "search/search.h"
-#include "search/search_params.h"
-#include "search/search_state.h"
+#include "search_test_support.h"
 #include "search/tt.h"
 
 namespace {
 
 constexpr Value PAWN_VALUE = PIECE_VALUE_MG[PAWN];
 
-// Each search starts as the root would start one: evaluation caches for
-// thread 0, empty table and history,
-// default parameters, no abort, no input polling, and the root move searched
+// Each search starts as the root would start one: a fresh search state with
+// the main thread's record and caches, empty table and history, default
+// parameters, no abort, no input polling, and the root move searched
 // at frame 0 so that nodes at ply 1 have a parent frame.
 class SearchTest : public EngineTablesAndTransTableTest {
 protected:
     SearchFrame stack[SEARCH_STACK_SIZE]{};
+    TestSearch test;
+    SearchState& state = test.state;
+    WorkerThread& thread = test.threads[0];
 
     void SetUp() override {
-        allocateEvalCaches(1);  // another suite may have released thread 0's caches
         transTable.clear();
         clearHistory();
-        searchParams = SearchParameters{};
-        searchState.searchAborted.store(false);
-        searchState.problemAtRoot.store(false);
-        searchState.rootReSearching.store(false);
-        searchState.pondering.store(false);
-        searchState.noClockLimits = true;
-        searchState.pollInterval = POLLING_OFF;
-        searchState.pollCounter = 0;
-        searchState.currentRootMoveIndex = 1;
-        for (Value& v : searchState.iterationValues) v = 0;
-        workerThreads[0].reportLineNow.store(false);
+        state.noClockLimits = true;
+        state.currentRootMoveIndex = 1;
     }
 
     // As the root does before searching a move at an iteration of this depth.
-    void prepareIteration(Depth depth) { searchState.iterationNumber = depth / ONE_PLY + 1; }
+    void prepareIteration(Depth depth) { state.iterationNumber = depth / ONE_PLY + 1; }
 
     Value pvSearch(Board& board, Depth depth, int ply = 1) {
         prepareIteration(depth);
-        return searchPV(board, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, ply, 0);
+        return searchPV(board, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, ply);
     }
 
     Value nonPvSearch(Board& board, Value beta, Depth depth, int ply = 1) {
         prepareIteration(depth);
-        return searchNonPV(board, stack, beta, depth, ply, true, 0);
+        return searchNonPV(board, thread, stack, beta, depth, ply, true);
     }
 
     int64_t nodesOf(const std::function<void()>& search) {
-        const int64_t before = workerThreads[0].nodes.load();
+        const int64_t before = thread.nodes.load();
         search();
-        return workerThreads[0].nodes.load() - before;
+        return thread.nodes.load() - before;
     }
 };
 
@@ -87,7 +78,7 @@ TEST_F(SearchTest, MateInTwoIsFoundAtItsDistance) {
 TEST_F(SearchTest, StalemateIsZeroAndMatedIsPlyMinusMate) {
     // Deep enough that razoring (which leaves the verdict to the quiescence
     // search) does not apply, so the move loop sees that no move exists.
-    const Depth RAZOR_FREE_DEPTH = searchParams.razorDepth;
+    const Depth RAZOR_FREE_DEPTH = state.params.razorDepth;
     struct Case {
         std::string_view fen;
         int reversibleCount;
@@ -115,16 +106,16 @@ TEST_F(SearchTest, StalemateIsZeroAndMatedIsPlyMinusMate) {
 TEST_F(SearchTest, QuiescenceInCheckWithoutEvasionIsMatedAtAnyDepth) {
     Board board = boardFromFen("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
     for (Depth depth : {0, -2, -8})
-        EXPECT_EQ(quiescence(board, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, 5, 0), matedValue(5));
+        EXPECT_EQ(quiescence(board, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, 5), matedValue(5));
 }
 
 TEST_F(SearchTest, QuiescenceSearchesEvasionsAndCapturesOnly) {
     // In check, an evasion exists: not mated. Out of check: the hanging queen is taken.
     Board inCheck = boardFromFen("R5k1/5pp1/8/8/8/8/8/6K1 b - - 0 1");
-    EXPECT_GT(quiescence(inCheck, stack, -VALUE_INFINITE, VALUE_INFINITE, -4, 1, 0), -MATE_BOUND);
+    EXPECT_GT(quiescence(inCheck, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, -4, 1), -MATE_BOUND);
 
     Board hanging = boardFromFen("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
-    const Value value = quiescence(hanging, stack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1, 0);
+    const Value value = quiescence(hanging, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1);
     EXPECT_GT(value, 3 * PAWN_VALUE);
     EXPECT_EQ(stack[1].pv[1], testMove("d1d5"));
 }
@@ -134,7 +125,7 @@ TEST_F(SearchTest, QuietCutoffBecomesKillerAndHistoryAndIsStored) {
     const int ply = 2;
     const Move mate = testMove("a1a8");
     // Only the mate reaches beta, so the node cuts on it.
-    EXPECT_EQ(nonPvSearch(board, mateInOneValue(ply), searchParams.razorDepth, ply), mateInOneValue(ply));
+    EXPECT_EQ(nonPvSearch(board, mateInOneValue(ply), state.params.razorDepth, ply), mateInOneValue(ply));
     EXPECT_EQ(stack[ply].killer1, mate);
     EXPECT_EQ(stack[ply].mateKiller, mate);
     EXPECT_GT(historyScore(WHITE_ROOK, mate), 0);
@@ -150,11 +141,11 @@ TEST_F(SearchTest, FirstRootMoveDroppingSinceLastIterationIsAProblem) {
     Board board = boardFromFen("4k3/pp6/8/8/8/8/PP6/3QK3 w - - 0 1");
     for (Value lastIteration : {Value{0}, Value{-5000}}) {
         transTable.clear();
-        searchState.problemAtRoot.store(false);
+        state.problemAtRoot.store(false);
         prepareIteration(6);
-        searchState.iterationValues[searchState.iterationNumber - 1] = lastIteration;
-        searchPV(board, stack, -VALUE_INFINITE, VALUE_INFINITE, 6, 1, 0);
-        EXPECT_EQ(searchState.problemAtRoot.load(), lastIteration == 0) << lastIteration;
+        state.iterationValues[state.iterationNumber - 1] = lastIteration;
+        searchPV(board, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, 6, 1);
+        EXPECT_EQ(state.problemAtRoot.load(), lastIteration == 0) << lastIteration;
     }
 }
 
@@ -245,11 +236,11 @@ TEST_F(SearchTest, BusyMiddlegameSearchLeavesTheBoardAndStoresItsLine) {
 
 TEST_F(SearchTest, AbortedSearchReturnsAtOnceWithoutStoring) {
     Board board = boardFromFen(START_FEN);
-    searchState.searchAborted.store(true);
+    state.searchAborted.store(true);
     const int64_t nodes = nodesOf([&] {
         EXPECT_EQ(pvSearch(board, 10), 0);
         EXPECT_EQ(nonPvSearch(board, 0, 10), 0);
-        EXPECT_EQ(quiescence(board, stack, -100, 100, 0, 1, 0), 0);
+        EXPECT_EQ(quiescence(board, thread, stack, -100, 100, 0, 1), 0);
     });
     EXPECT_EQ(nodes, 0);
     TransHit hit;
@@ -314,10 +305,9 @@ TEST_F(SearchTest, MoveExtensionSumsTheOptionsAndCapsAtOnePly) {
             params.mateThreatExtension[n] = 0;
         }
         c.set(params);
-        searchParams = params;
         const Board board = boardFromFen(c.fen);
         const Move move = testMove(c.move);
-        EXPECT_EQ(moveExtension(board, move, c.pvNode, board.moveGivesCheck(move), c.singleReply,
+        EXPECT_EQ(moveExtension(params, board, move, c.pvNode, board.moveGivesCheck(move), c.singleReply,
                                 c.mateThreat),
                   c.expected)
             << c.fen << " " << c.move << (c.pvNode ? " PV" : " non-PV");

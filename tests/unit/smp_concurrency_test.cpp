@@ -9,12 +9,10 @@
 #include "board/notation.h"
 #include "board_test_support.h"
 #include "engine_test_support.h"
-#include "eval/material.h"
 #include "movegen/history.h"
 #include "movegen/movegen.h"
 #include "search/search.h"
-#include "search/search_params.h"
-#include "search/search_state.h"
+#include "search_test_support.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -31,36 +29,32 @@ protected:
     static void TearDownTestSuite() { stopWorkers(); }
 
     SearchFrame stack[SEARCH_STACK_SIZE]{};
+    TestSearch test;
+    SearchState& state = test.state;
+    WorkerThread* threads = test.threads;
 
     void SetUp() override {
-        searchParams = SearchParameters{};
-        searchState.searchAborted.store(false);
-        searchState.problemAtRoot.store(false);
-        searchState.noClockLimits = true;
-        searchState.pollInterval = POLLING_OFF;
-        searchState.pollCounter = 0;
-        searchState.currentRootMoveIndex = 1;
-        for (Value& v : searchState.iterationValues) v = 0;
-        for (WorkerThread& thread : workerThreads) thread.reportLineNow.store(false);
+        state.noClockLimits = true;
+        state.currentRootMoveIndex = 1;
     }
 
     void TearDown() override { useThreads(1); }
 
     // A fresh search with the given number of threads.
     void useThreads(int threadCount) {
-        workersMustSleep = true;
-        searchParams.threadCount = threadCount;
-        allocateEvalCaches(threadCount);
+        sendWorkersToSleep();
+        state.params.threadCount = threadCount;
+        CacheShortfall shortfall;
+        ASSERT_TRUE(resizeThreadCaches(threadCount, shortfall));
         transTable.clear();
         clearHistory();
-        for (WorkerThread& thread : workerThreads) thread.nodes.store(0);
-        workersMustSleep = threadCount == 1;
-        wakeWorkers();
+        for (int id = 0; id < MAX_THREADS; ++id) threads[id].nodes.store(0);
+        wakeWorkers(state);
     }
 
     Value pvSearch(Board& board, Depth depth) {
-        searchState.iterationNumber = depth / ONE_PLY + 1;
-        return searchPV(board, stack, -VALUE_INFINITE, VALUE_INFINITE, depth, 1, 0);
+        state.iterationNumber = depth / ONE_PLY + 1;
+        return searchPV(board, threads[0], stack, -VALUE_INFINITE, VALUE_INFINITE, depth, 1);
     }
 
     bool isLegal(const Board& board, Move move) {
@@ -96,7 +90,7 @@ TEST_P(SmpConcurrencySearchTest, MiddlegameSearchesGiveALegalMoveAndLeaveTheBoar
     }
     // The helpers took part.
     int64_t helperNodes = 0;
-    for (int id = 1; id < GetParam(); ++id) helperNodes += workerThreads[id].nodes.load();
+    for (int id = 1; id < GetParam(); ++id) helperNodes += threads[id].nodes.load();
     EXPECT_GT(helperNodes, 0);
 }
 
@@ -122,10 +116,10 @@ TEST_F(SmpConcurrencyTest, NonPvNodeWellAboveBetaFailsHighWithFourThreads) {
     // A queen up: every split node below the root has to cut off at beta.
     Board board = boardFromFen("r1b1kb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPQPPP/R1B1KB1R w KQkq - 0 1");
     useThreads(4);
-    searchState.iterationNumber = 7;
-    const Value value = searchNonPV(board, stack, 1, 12, 1, true, 0);
+    state.iterationNumber = 7;
+    const Value value = searchNonPV(board, threads[0], stack, 1, 12, 1, true);
     EXPECT_GE(value, 1);
-    EXPECT_FALSE(threadShouldStop(0));
+    EXPECT_FALSE(threadShouldStop(threads[0]));
 }
 
 TEST_F(SmpConcurrencyTest, WorkersStopAndStartAgainWhileAwake) {

@@ -13,12 +13,12 @@
 
 #include "board/notation.h"
 #include "engine_test_support.h"
-#include "eval/material.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/token_reader.h"
-#include "search/search_params.h"
-#include "search/search_state.h"
+#include "frontend/startup.h"
+#include "search/time_rules.h"
+#include "search_test_support.h"
 #include "search/tt.h"
 
 namespace {
@@ -212,14 +212,13 @@ class ThinkLimitsTest : public ThinkParseTest {
 protected:
     void SetUp() override {
         ThinkParseTest::SetUp();
-        savedParams = searchParams;
-        searchParams.ponderTimeBonus = false;
+        state.params.ponderTimeBonus = false;
     }
-    void TearDown() override { searchParams = savedParams; }
 
-    void apply(const std::string& arguments) { applySearchLimits(parse(arguments)); }
+    void apply(const std::string& arguments) { applySearchLimits(state, parse(arguments)); }
 
-    SearchParameters savedParams;
+    TestSearch test;
+    SearchState& state = test.state;
 };
 
 TEST_F(ThinkLimitsTest, OnlyAClockSearchKeepsTheClockRules) {
@@ -235,21 +234,21 @@ TEST_F(ThinkLimitsTest, OnlyAClockSearchKeepsTheClockRules) {
     };
     for (const Case& c : cases) {
         apply(c.arguments);
-        EXPECT_EQ(searchState.noClockLimits, c.noClockLimits) << c.arguments;
+        EXPECT_EQ(state.noClockLimits, c.noClockLimits) << c.arguments;
     }
 }
 
 TEST_F(ThinkLimitsTest, TimeIsAllottedAlsoWhenTheClockRulesAreOff) {
     apply("wtime 60000 btime 1000 depth 9");
-    EXPECT_EQ(searchState.targetTime, 1500);
-    EXPECT_EQ(searchState.hardTimeLimit, 7500);
-    EXPECT_EQ(searchState.depthLimit, 9);
-    EXPECT_EQ(searchState.nodeLimit, 0);
-    EXPECT_EQ(searchState.fixedMoveTime, 0);
-    searchParams.ponderTimeBonus = true;
+    EXPECT_EQ(state.targetTime, 1500);
+    EXPECT_EQ(state.hardTimeLimit, 7500);
+    EXPECT_EQ(state.depthLimit, 9);
+    EXPECT_EQ(state.nodeLimit, 0);
+    EXPECT_EQ(state.fixedMoveTime, 0);
+    state.params.ponderTimeBonus = true;
     apply("wtime 60000 movetime 700");
-    EXPECT_EQ(searchState.targetTime, 1875);
-    EXPECT_EQ(searchState.fixedMoveTime, 700);
+    EXPECT_EQ(state.targetTime, 1875);
+    EXPECT_EQ(state.fixedMoveTime, 700);
 }
 
 TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
@@ -262,10 +261,10 @@ TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
                           {"nodes 90000", 1024}, {"nodes -5", 1}};
     for (const Case& c : cases) {
         apply(c.arguments);
-        EXPECT_EQ(searchState.pollInterval, c.pollInterval) << c.arguments;
+        EXPECT_EQ(state.pollInterval, c.pollInterval) << c.arguments;
     }
     apply("nodes 100000");
-    EXPECT_EQ(searchState.nodeLimit, 100000);
+    EXPECT_EQ(state.nodeLimit, 100000);
 }
 
 // ---- Parameters from the options -----------------------------------------
@@ -276,17 +275,20 @@ class ThinkOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
-        savedParams = searchParams;
         savedChess960 = chess960Mode;
     }
     void TearDown() override {
         std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
-        searchParams = savedParams;
         chess960Mode = savedChess960;
     }
 
+    SearchParameters read() {
+        SearchParameters params;
+        readSearchParameters(params);
+        return params;
+    }
+
     OptionRegistry savedOptions;
-    SearchParameters savedParams;
     bool savedChess960 = false;
 };
 
@@ -296,8 +298,7 @@ TEST_F(ThinkOptionsTest, DeclaredDefaultsGiveTheDefaultParameters) {
             std::copy(std::begin(option.defaultValue), std::end(option.defaultValue),
                       std::begin(option.currentValue));
     setOption("Minimum Split Depth", "4");
-    readSearchParameters();
-    const SearchParameters& p = searchParams;
+    const SearchParameters p = read();
     EXPECT_TRUE(p.ponderTimeBonus);
     EXPECT_EQ(p.multiPvCount, 1);
     // Extensions are taken as they are: the options are already in depth units.
@@ -346,8 +347,7 @@ TEST_F(ThinkOptionsTest, OptionValuesAreConverted) {
     setOption("UCI_Chess960", "true");
     setOption("UCI_ShowCurrLine", "true");
     setOption("Futility Pruning (Quiescence Search)", "false");
-    readSearchParameters();
-    const SearchParameters& p = searchParams;
+    const SearchParameters p = read();
     EXPECT_FALSE(p.ponderTimeBonus);
     EXPECT_EQ(p.checkExtension[1], 0);
     EXPECT_EQ(p.checkExtension[0], 2);
@@ -373,37 +373,29 @@ TEST_F(ThinkOptionsTest, OutOfRangeValuesAreLimitedToTheDeclaredRange) {
     setOption("MultiPV", "100000");
     setOption("Maximum Razoring Depth", "99");
     setOption("Maximum Number of Threads per Split Point", "junk");
-    readSearchParameters();
-    EXPECT_EQ(searchParams.checkExtension[1], 0);
-    EXPECT_EQ(searchParams.multiPvCount, 500);
-    EXPECT_EQ(searchParams.razorDepth, 10);
-    EXPECT_EQ(searchParams.maxThreadsPerSplit, 4);
-}
-
-TEST_F(ThinkOptionsTest, ReadingTheParametersLeavesTheThreadCountAlone) {
-    searchParams.threadCount = 1;
-    setOption("Threads", "4");
-    readSearchParameters();
-    EXPECT_EQ(searchParams.threadCount, 1);
+    setOption("Threads", "64");
+    const SearchParameters p = read();
+    EXPECT_EQ(p.checkExtension[1], 0);
+    EXPECT_EQ(p.multiPvCount, 500);
+    EXPECT_EQ(p.razorDepth, 10);
+    EXPECT_EQ(p.maxThreadsPerSplit, 4);
+    EXPECT_EQ(p.threadCount, MAX_THREADS);
 }
 
 // ---- A whole request --------------------------------------------------------
 
 // Runs real (depth-limited) searches of the start position; restores the
-// options, the parameters and the thread caches afterwards.
+// options and the thread caches afterwards.
 class ThinkRequestTest : public EngineTablesAndTransTableTest {
 protected:
     void SetUp() override {
         std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
-        savedParams = searchParams;
         savedChess960 = chess960Mode;
         ASSERT_TRUE(board.setFromFen(START_FEN));
     }
     void TearDown() override {
         std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
-        if (searchParams.threadCount != savedParams.threadCount)
-            allocateEvalCaches(savedParams.threadCount);
-        searchParams = savedParams;
+        sizeThreadCachesOrExit(1);
         chess960Mode = savedChess960;
     }
 
@@ -412,42 +404,54 @@ protected:
         startThinking(board, parseGoCommand(reader, board));
     }
 
+    // The threads whose records hold evaluation caches.
+    int threadsWithCaches() {
+        SearchState unused;
+        const WorkerThread* threads = joinSearch(unused);
+        int count = 0;
+        for (int id = 0; id < MAX_THREADS; ++id) count += threads[id].evalCaches.material != nullptr;
+        return count;
+    }
+
     OptionRegistry savedOptions;
-    SearchParameters savedParams;
     bool savedChess960 = false;
     Board board;
 };
 
 TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
+    TestSearch test;
+    TokenReader reader("wtime 60000 btime 1000 depth 1");
+    const SearchLimits limits = parseGoCommand(reader, board);
     setOption("Ponder", "true");
-    go("wtime 60000 btime 1000 depth 1");
-    EXPECT_EQ(searchState.targetTime, 1875);
-    EXPECT_EQ(searchState.hardTimeLimit, 7500);
+    readSearchParameters(test.state.params);
+    applySearchLimits(test.state, limits);
+    EXPECT_EQ(test.state.targetTime, 1875);
+    EXPECT_EQ(test.state.hardTimeLimit, 7500);
     setOption("Ponder", "false");
-    go("wtime 60000 btime 1000 depth 1");
-    EXPECT_EQ(searchState.targetTime, 1500);
-    EXPECT_EQ(searchState.depthLimit, 1);
+    readSearchParameters(test.state.params);
+    applySearchLimits(test.state, limits);
+    EXPECT_EQ(test.state.targetTime, 1500);
+    EXPECT_EQ(test.state.depthLimit, 1);
 }
 
-TEST_F(ThinkRequestTest, PerSearchStateStartsAfresh) {
-    searchState.problemAtRoot = true;
-    workerThreads[MAX_THREADS - 1].nodes = 1234;
-    workerThreads[MAX_THREADS - 1].plyOneReSearch = true;
+TEST_F(ThinkRequestTest, EveryThreadRecordStartsTheSearchAfresh) {
+    SearchState earlier;
+    WorkerThread* threads = joinSearch(earlier);
+    threads[MAX_THREADS - 1].nodes = 1234;
+    threads[MAX_THREADS - 1].plyOneReSearch = true;
     go("depth 1 movetime 100000");
-    EXPECT_FALSE(searchState.problemAtRoot);
-    EXPECT_EQ(workerThreads[MAX_THREADS - 1].nodes, 0);
-    EXPECT_FALSE(workerThreads[MAX_THREADS - 1].plyOneReSearch);
-    EXPECT_GT(workerThreads[0].nodes, 0);
-    EXPECT_EQ(searchState.fixedMoveTime, 100000);
+    EXPECT_EQ(threads[MAX_THREADS - 1].nodes, 0);
+    EXPECT_FALSE(threads[MAX_THREADS - 1].plyOneReSearch);
+    EXPECT_GT(threads[0].nodes, 0);
 }
 
 TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
     setOption("Threads", "3");
     go("depth 1");
-    EXPECT_EQ(searchParams.threadCount, 3);
+    EXPECT_EQ(threadsWithCaches(), 3);
     setOption("Threads", "64");
     go("depth 1");
-    EXPECT_EQ(searchParams.threadCount, MAX_THREADS);
+    EXPECT_EQ(threadsWithCaches(), MAX_THREADS);
 }
 
 // A GUI waits for "readyok" after changing the table sizes: the allocation
@@ -457,12 +461,11 @@ TEST_F(ThinkRequestTest, IsreadyAppliesTheHashAndThreadsOptions) {
     setOption("Threads", "3");
     dispatchCommand("isready");
     EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(8));
-    EXPECT_EQ(searchParams.threadCount, 3);
+    EXPECT_EQ(threadsWithCaches(), 3);
     setOption("Hash", std::to_string(DEFAULT_HASH_MB));
     dispatchCommand("isready");
     EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(DEFAULT_HASH_MB));
 }
-
 TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
     constexpr Key UNRELATED_KEY = 0x123456789abcdefULL;
     TransHit hit;
@@ -482,7 +485,6 @@ TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
     setOption("Use Search Log", "true");
     setOption("Search Log Filename", path);
     go("wtime 60000 winc 500 btime 1 movestogo 9 depth 1");
-    EXPECT_FALSE(searchLog.is_open());
 
     std::ifstream file(path);
     std::stringstream contents;
@@ -492,6 +494,7 @@ TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
                         "infinite: 0 ponder: 0 time: 60000 increment: 500 moves to go: 9\n"),
               0u)
         << text;
+    EXPECT_NE(text.find("\nPonder move: "), std::string::npos) << "the summary ends the search's log";
     std::remove(path.c_str());
 }
 

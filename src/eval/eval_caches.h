@@ -1,0 +1,27 @@
+// The two caches one search thread brings to every evaluation: the material
+// cache and the pawn cache. Each thread owns its pair, so nothing is locked.
+// A cache is made all zero bytes (every record empty) and keeps its contents
+// until it is released.
+#pragma once
+
+#include <cstddef>
+
+#include "eval/material.h"
+#include "eval/pawns.h"
+
+struct EvalCaches {
+    MaterialCache* material = nullptr;
+    PawnCache* pawns = nullptr;
+};
+
+// What could not be allocated: the table's name and its size in bytes.
+struct CacheShortfall {
+    const char* table = nullptr;
+    size_t bytes = 0;
+};
+
+// Makes whichever cache of the pair is missing. False when memory ran out,
+// with what failed in shortfall; the caches made so far are kept.
+bool ensureEvalCaches(EvalCaches& caches, CacheShortfall& shortfall);
+// Deletes both caches.
+void releaseEvalCaches(EvalCaches& caches);

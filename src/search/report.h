@@ -1,0 +1,24 @@
+// What the root writes: the "info" lines of the protocol, the "bestmove"
+// answer and the search log. Every line takes the search's output lock, so
+// that a worker's current line never interleaves with them.
+#pragma once
+
+#include <string>
+
+#include "search/root.h"
+
+// "cp <centipawns>" or "mate <moves>".
+std::string scoreToUci(Value v);
+
+void reportIterationStart(SearchState& search, int iteration);
+// "info currmove", once the search has run long enough for it to be worth reading.
+void reportCurrentMove(SearchState& search, Move move, int number);
+// A new best line with one PV: reported and logged.
+void reportNewBest(RootSearch& root, int index, Value value);
+// With several PVs: orders the lines searched so far by score, reports the
+// first MultiPV ones and gives the new alpha, the weakest reported score.
+Value reportMultiPv(RootSearch& root, int index);
+// The closing "info nodes" line, written unless the search still ponders.
+void reportSearchTotals(SearchState& search);
+// "bestmove <move> [ponder <move>]" and, with the log on, its summary.
+void reportBestMove(RootSearch& root, const Move* bestLine);

@@ -1,0 +1,26 @@
+// A search of the test's own: a fresh SearchState with the engine's thread
+// records joined to it, one thread, the clock started and no input polling,
+// so that a test can call the searches directly and look at what they leave.
+#pragma once
+
+#include "frontend/platform.h"
+#include "search/search_state.h"
+#include "search/threads.h"
+
+struct TestSearch {
+    SearchState state;
+    WorkerThread* threads = joinSearch(state);
+
+    TestSearch() {
+        state.threads = threads;
+        state.params.threadCount = 1;
+        state.searchStartMs = nowMs();
+        for (int id = 0; id < MAX_THREADS; ++id) {
+            threads[id].idle = false;
+            threads[id].reportLineNow = false;
+            threads[id].mustStop = false;
+        }
+    }
+    TestSearch(const TestSearch&) = delete;
+    TestSearch& operator=(const TestSearch&) = delete;
+};
