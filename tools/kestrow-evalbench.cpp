@@ -16,6 +16,7 @@
 #include "eval/pawns.h"
 #include "eval/weights.h"
 #include "frontend/platform.h"
+#include "frontend/search_settings.h"
 #include "frontend/startup.h"
 
 namespace {
@@ -83,7 +84,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     initEngineTables();
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EvalCaches caches;
     if (CacheShortfall shortfall; !ensureEvalCaches(caches, shortfall)) {
         sendErrorLine(std::string("Failed to allocate the ") + shortfall.table + " cache");

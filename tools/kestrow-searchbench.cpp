@@ -14,7 +14,7 @@
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/startup.h"
-#include "search/think.h"
+#include "frontend/search_settings.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -39,7 +39,7 @@ PositionResult searchToDepth(const char* fen, int depth) {
     limits.depth = depth;
     limits.endOfInputQuits = false;
     muteStandardOutput(true);
-    const SearchOutcome outcome = startThinking(board, limits);
+    const SearchOutcome outcome = thinkWithOptions(board, limits);
     muteStandardOutput(false);
     return {outcome.nodes, outcome.bestMove};
 }
@@ -55,9 +55,9 @@ int main(int argc, char* argv[]) {
     initTransTable();
     initEngineTables();
     startWorkers();
-    setOption("Threads", "1");
-    setOption("OwnBook", "false");
-    setOption("Use Search Log", "false");
+    setOption(OptionId::THREADS, "1");
+    setOption(OptionId::OWN_BOOK, "false");
+    setOption(OptionId::USE_SEARCH_LOG, "false");
 
     int64_t total = 0;
     const Clock::time_point start = Clock::now();

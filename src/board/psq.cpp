@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "frontend/options.h"
 #include "frontend/random.h"
 
 Value PSQ_MG[PIECE_CODE_COUNT][64];
@@ -85,10 +84,7 @@ Value drawNoise(int randomness) {
 
 }  // namespace
 
-void initPieceSquareTables() {
-    // Limited to the declared range: a negative or huge setting would make the
-    // noise's modulus zero or overflow.
-    const int randomness = optionIntClamped("Randomness");
+void initPieceSquareTables(int randomness) {
     for (Square s = 0; s < SQUARE_COUNT; ++s) {
         for (PieceType type = PAWN; type <= KING; ++type) {
             const Value noise = drawNoise(randomness);

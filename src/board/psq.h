@@ -1,7 +1,7 @@
 // Piece-square tables: each piece's middle-game and endgame value on each
 // square, material included, from white's point of view (black rows are the
 // negated vertical mirror of the white ones). Rebuilt at start-up and on
-// "ucinewgame", optionally with per-entry noise from the "Randomness" option.
+// "ucinewgame", optionally with per-entry noise.
 #pragma once
 
 #include "board/types.h"
@@ -9,5 +9,7 @@
 extern Value PSQ_MG[PIECE_CODE_COUNT][64];  // [piece code][square]
 extern Value PSQ_EG[PIECE_CODE_COUNT][64];  // [piece code][square]
 
-// Fills PSQ_MG and PSQ_EG from the base tables and the current "Randomness".
-void initPieceSquareTables();
+// Fills PSQ_MG and PSQ_EG from the base tables, each white entry shifted by
+// its own noise drawn evenly from -randomness..randomness-1 (none for 0).
+// randomness must not be negative.
+void initPieceSquareTables(int randomness);

@@ -1,9 +1,7 @@
 #include "eval/weights.h"
 
 #include <algorithm>
-#include <string>
 
-#include "frontend/options.h"
 
 EvalWeights evalWeights;
 int KING_DANGER_CURVE[KING_DANGER_UNITS] = {};
@@ -13,54 +11,52 @@ namespace {
 constexpr int PERCENT = 100;
 constexpr double QUADRATIC_COEFFICIENT_SCALE = 0.01;
 
-// An option given in percent and the weight it yields at 100 percent.
+// A setting given in percent and the weight it yields at 100 percent.
 struct PercentageWeight {
-    const char* option;
+    int EvalTuning::*setting;
     int base;
     int EvalWeights::*field;
 };
 
 constexpr PercentageWeight PERCENTAGE_WEIGHTS[] = {
-    {"Mobility (Middle Game)", 250, &EvalWeights::mobilityMgWeight},
-    {"Mobility (Endgame)", 266, &EvalWeights::mobilityEgWeight},
-    {"Pawn Structure (Middle Game)", 236, &EvalWeights::pawnStructureMgWeight},
-    {"Pawn Structure (Endgame)", 205, &EvalWeights::pawnStructureEgWeight},
-    {"Passed Pawns (Middle Game)", 264, &EvalWeights::passedPawnMgWeight},
-    {"Passed Pawns (Endgame)", 265, &EvalWeights::passedPawnEgWeight},
-    {"Space", 47, &EvalWeights::spaceWeight},
+    {&EvalTuning::mobilityMg, 250, &EvalWeights::mobilityMgWeight},
+    {&EvalTuning::mobilityEg, 266, &EvalWeights::mobilityEgWeight},
+    {&EvalTuning::pawnStructureMg, 236, &EvalWeights::pawnStructureMgWeight},
+    {&EvalTuning::pawnStructureEg, 205, &EvalWeights::pawnStructureEgWeight},
+    {&EvalTuning::passedPawnsMg, 264, &EvalWeights::passedPawnMgWeight},
+    {&EvalTuning::passedPawnsEg, 265, &EvalWeights::passedPawnEgWeight},
+    {&EvalTuning::space, 47, &EvalWeights::spaceWeight},
 };
 
-constexpr int OWN_KING_SAFETY_BASE = 247;       // "Cowardice"
-constexpr int OPPONENT_KING_SAFETY_BASE = 257;  // "Aggressiveness"
+constexpr int OWN_KING_SAFETY_BASE = 247;       // cowardice
+constexpr int OPPONENT_KING_SAFETY_BASE = 257;  // aggressiveness
 
-// Options taken as king-danger units without scaling.
+// Settings taken as king-danger units without scaling.
 struct UnitWeight {
-    const char* option;
+    int EvalTuning::*setting;
     int EvalWeights::*field;
 };
 
 constexpr UnitWeight UNIT_WEIGHTS[] = {
-    {"Queen Contact Check Bonus", &EvalWeights::queenContactCheckWeight},
-    {"Queen Check Bonus", &EvalWeights::queenCheckWeight},
-    {"Rook Check Bonus", &EvalWeights::rookCheckWeight},
-    {"Bishop Check Bonus", &EvalWeights::bishopCheckWeight},
-    {"Knight Check Bonus", &EvalWeights::knightCheckWeight},
-    {"Discovered Check Bonus", &EvalWeights::discoveredCheckWeight},
-    {"Mate Threat Bonus", &EvalWeights::mateThreatWeight},
+    {&EvalTuning::queenContactCheck, &EvalWeights::queenContactCheckWeight},
+    {&EvalTuning::queenCheck, &EvalWeights::queenCheckWeight},
+    {&EvalTuning::rookCheck, &EvalWeights::rookCheckWeight},
+    {&EvalTuning::bishopCheck, &EvalWeights::bishopCheckWeight},
+    {&EvalTuning::knightCheck, &EvalWeights::knightCheckWeight},
+    {&EvalTuning::discoveredCheck, &EvalWeights::discoveredCheckWeight},
+    {&EvalTuning::mateThreat, &EvalWeights::mateThreatWeight},
 };
 
-// Every option is limited to its declared range, which keeps all the
+// Every setting is within its option's declared range, which keeps all the
 // arithmetic here well inside an int.
-int percentageWeight(const char* option, int base) {
-    return optionIntClamped(option) * WEIGHT_ONE / PERCENT * base / WEIGHT_ONE;
-}
+int percentageWeight(int percent, int base) { return percent * WEIGHT_ONE / PERCENT * base / WEIGHT_ONE; }
 
-void buildKingDangerCurve() {
-    const std::string shape = optionString("King Safety Curve");
-    const int coefficient = optionIntClamped("King Safety Coefficient");
-    const int intercept = optionIntClamped("King Safety X Intercept");
-    const int maxSlope = optionIntClamped("King Safety Max Slope");
-    const int maxValue = optionIntClamped("King Safety Max Value") * WEIGHT_ONE / PERCENT;
+void buildKingDangerCurve(const EvalTuning& tuning) {
+    const KingDangerShape shape = tuning.curveShape;
+    const int coefficient = tuning.curveCoefficient;
+    const int intercept = tuning.curveXIntercept;
+    const int maxSlope = tuning.curveMaxSlope;
+    const int maxValue = tuning.curveMaxValue * WEIGHT_ONE / PERCENT;
     int* curve = KING_DANGER_CURVE;
 
     // An unknown shape keeps the entries from the intercept on as they were.
@@ -68,9 +64,9 @@ void buildKingDangerCurve() {
         const int x = units - intercept;
         if (x < 0)
             curve[units] = 0;
-        else if (shape == "Quadratic")
+        else if (shape == KingDangerShape::QUADRATIC)
             curve[units] = static_cast<int>(x * x * (coefficient * QUADRATIC_COEFFICIENT_SCALE));
-        else if (shape == "Linear")
+        else if (shape == KingDangerShape::LINEAR)
             curve[units] = x * coefficient;
     }
 
@@ -89,13 +85,12 @@ void buildKingDangerCurve() {
 
 }  // namespace
 
-void applyEvalOptions(Color rootSideToMove) {
+void applyEvalTuning(const EvalTuning& tuning, Color rootSideToMove) {
     for (const PercentageWeight& weight : PERCENTAGE_WEIGHTS)
-        evalWeights.*weight.field = percentageWeight(weight.option, weight.base);
-    evalWeights.kingSafetyWeight[rootSideToMove] = percentageWeight("Cowardice", OWN_KING_SAFETY_BASE);
+        evalWeights.*weight.field = percentageWeight(tuning.*weight.setting, weight.base);
+    evalWeights.kingSafetyWeight[rootSideToMove] = percentageWeight(tuning.cowardice, OWN_KING_SAFETY_BASE);
     evalWeights.kingSafetyWeight[opponent(rootSideToMove)] =
-        percentageWeight("Aggressiveness", OPPONENT_KING_SAFETY_BASE);
-    for (const UnitWeight& weight : UNIT_WEIGHTS)
-        evalWeights.*weight.field = optionIntClamped(weight.option);
-    buildKingDangerCurve();
+        percentageWeight(tuning.aggressiveness, OPPONENT_KING_SAFETY_BASE);
+    for (const UnitWeight& weight : UNIT_WEIGHTS) evalWeights.*weight.field = tuning.*weight.setting;
+    buildKingDangerCurve(tuning);
 }

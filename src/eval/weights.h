@@ -1,4 +1,4 @@
-// Evaluation weights turned from the UCI options at every search request.
+// Evaluation weights turned from the evaluation settings at every search request.
 // Weighted fields are fixed-point factors with 256 = 1.0; the check and mate
 // fields are king-danger units taken from their options as they are. Written
 // only by the main thread while no search runs; read by every search thread.
@@ -33,7 +33,37 @@ extern EvalWeights evalWeights;
 // [danger units]: the king-safety penalty; all zero until the first search.
 extern int KING_DANGER_CURVE[KING_DANGER_UNITS];
 
-// Rebuilds evalWeights and KING_DANGER_CURVE from the current option values.
-// "Cowardice" weighs the king of the side to move at the root, "Aggressiveness"
-// the other. Every numeric option is limited to its declared range first.
-void applyEvalOptions(Color rootSideToMove);
+// The shape of the king-danger curve; any other choice leaves the curve's
+// entries from the intercept on as they were.
+enum class KingDangerShape { QUADRATIC, LINEAR, OTHER };
+
+// The evaluation's settings as the options give them, each within its
+// declared range: percentages of the base weights, the curve's shape and
+// limits, and the check and mate bonuses in king-danger units.
+struct EvalTuning {
+    int mobilityMg;
+    int mobilityEg;
+    int pawnStructureMg;
+    int pawnStructureEg;
+    int passedPawnsMg;
+    int passedPawnsEg;
+    int space;
+    int aggressiveness;  // the opponent's king
+    int cowardice;       // the king of the side to move at the root
+    KingDangerShape curveShape;
+    int curveCoefficient;
+    int curveXIntercept;
+    int curveMaxSlope;
+    int curveMaxValue;
+    int queenContactCheck;
+    int queenCheck;
+    int rookCheck;
+    int bishopCheck;
+    int knightCheck;
+    int discoveredCheck;
+    int mateThreat;
+};
+
+// Rebuilds evalWeights and KING_DANGER_CURVE from the settings for a search
+// whose root has rootSideToMove to move.
+void applyEvalTuning(const EvalTuning& tuning, Color rootSideToMove);

@@ -8,7 +8,7 @@
 #include "frontend/bench_positions.h"
 #include "frontend/options.h"
 #include "frontend/platform.h"
-#include "search/think.h"
+#include "frontend/search_settings.h"
 
 namespace {
 
@@ -40,11 +40,11 @@ void runBench(const char* hashText, const char* threadsText) {
     if (threads < BENCH_MIN_THREADS || threads > BENCH_MAX_THREADS)
         refuse("The number of threads must be between 1 and " + std::to_string(BENCH_MAX_THREADS));
 
-    setOption("Hash", hashText);
-    setOption("Threads", threadsText);
-    setOption("OwnBook", "false");
-    setOption("Use Search Log", "true");
-    setOption("Search Log Filename", "bench.txt");
+    setOption(OptionId::HASH, hashText);
+    setOption(OptionId::THREADS, threadsText);
+    setOption(OptionId::OWN_BOOK, "false");
+    setOption(OptionId::USE_SEARCH_LOG, "true");
+    setOption(OptionId::SEARCH_LOG_FILENAME, "bench.txt");
 
     for (const char* fen : BENCH_FENS) {
         Board board;
@@ -53,6 +53,6 @@ void runBench(const char* hashText, const char* threadsText) {
         limits.infinite = true;
         limits.moveTime = BENCH_MOVE_TIME_MS;
         limits.endOfInputQuits = false;
-        startThinking(board, limits);
+        thinkWithOptions(board, limits);
     }
 }

@@ -10,7 +10,8 @@
 #include "frontend/platform.h"
 #include "frontend/position_commands.h"
 #include "frontend/token_reader.h"
-#include "search/think.h"
+#include "frontend/go_command.h"
+#include "frontend/search_settings.h"
 #include "search/threads.h"
 
 Board rootBoard;

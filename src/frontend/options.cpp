@@ -1,6 +1,7 @@
 #include "frontend/options.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <span>
@@ -33,8 +34,9 @@ constexpr void writeDecimal(char (&field)[Capacity], int32_t value) {
     field[at] = '\0';
 }
 
-constexpr EngineOption makeOption(std::string_view name, OptionKind kind, std::string_view defaultValue) {
+constexpr EngineOption makeOption(OptionId id, std::string_view name, OptionKind kind, std::string_view defaultValue) {
     EngineOption option{};
+    option.id = id;
     copyText(option.name, name);
     copyText(option.defaultValue, defaultValue);
     copyText(option.currentValue, defaultValue);
@@ -42,34 +44,36 @@ constexpr EngineOption makeOption(std::string_view name, OptionKind kind, std::s
     return option;
 }
 
-constexpr EngineOption spin(std::string_view name, int32_t defaultValue, int32_t min, int32_t max) {
+constexpr EngineOption spin(OptionId id, std::string_view name, int32_t defaultValue, int32_t min, int32_t max) {
     char defaultText[12]{};
     writeDecimal(defaultText, defaultValue);
-    EngineOption option = makeOption(name, OPTION_SPIN, defaultText);
+    EngineOption option = makeOption(id, name, OPTION_SPIN, defaultText);
     option.min = min;
     option.max = max;
     return option;
 }
 
-constexpr EngineOption combo(std::string_view name, std::string_view defaultValue,
+constexpr EngineOption combo(OptionId id, std::string_view name, std::string_view defaultValue,
                              std::initializer_list<std::string_view> choices) {
-    EngineOption option = makeOption(name, OPTION_COMBO, defaultValue);
+    EngineOption option = makeOption(id, name, OPTION_COMBO, defaultValue);
     int index = 0;
     for (std::string_view choice : choices) copyText(option.values[index++], choice);
     return option;
 }
 
-constexpr EngineOption check(std::string_view name, bool defaultValue) {
-    return makeOption(name, OPTION_CHECK, defaultValue ? "true" : "false");
+constexpr EngineOption check(OptionId id, std::string_view name, bool defaultValue) {
+    return makeOption(id, name, OPTION_CHECK, defaultValue ? "true" : "false");
 }
 
-constexpr EngineOption text(std::string_view name, std::string_view defaultValue) {
-    return makeOption(name, OPTION_STRING, defaultValue);
+constexpr EngineOption text(OptionId id, std::string_view name, std::string_view defaultValue) {
+    return makeOption(id, name, OPTION_STRING, defaultValue);
 }
 
-constexpr EngineOption button(std::string_view name) { return makeOption(name, OPTION_BUTTON, "false"); }
+constexpr EngineOption button(OptionId id, std::string_view name) {
+    return makeOption(id, name, OPTION_BUTTON, "false");
+}
 
-constexpr EngineOption listEnd() { return makeOption("", OPTION_LIST_END, ""); }
+constexpr EngineOption listEnd() { return makeOption(OptionId::COUNT, "", OPTION_LIST_END, ""); }
 
 // UCI type words, indexed by OptionKind.
 constexpr const char* KIND_WORDS[] = {"spin", "combo", "check", "string", "button"};
@@ -81,13 +85,19 @@ constexpr int FEW_PROCESSORS = 4;
 constexpr int SPLIT_DEPTH_FEW_PROCESSORS = 4;
 constexpr int SPLIT_DEPTH_MANY_PROCESSORS = 6;
 
-std::span<EngineOption> declaredOptions() { return {engineOptions, OPTION_COUNT}; }
+std::span<EngineOption> declaredOptions() { return {engineOptions.data(), OPTION_COUNT}; }
 
-void setDeclaredDefault(std::string_view name, int32_t value) {
-    EngineOption* option = findOption(name);
-    if (option == nullptr) return;
-    writeDecimal(option->defaultValue, value);
-    writeDecimal(option->currentValue, value);
+EngineOption& optionRecord(OptionId id) { return engineOptions[static_cast<int>(id)]; }
+
+int32_t readDecimal(const char* text) {
+    const long value = std::strtol(text, nullptr, 10);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+void setDeclaredDefault(OptionId id, int32_t value) {
+    EngineOption& option = optionRecord(id);
+    writeDecimal(option.defaultValue, value);
+    writeDecimal(option.currentValue, value);
 }
 
 std::string declarationLine(const EngineOption& option) {
@@ -113,67 +123,81 @@ std::string declarationLine(const EngineOption& option) {
 
 }  // namespace
 
-constinit OptionRegistry engineOptions = {
-    check("Use Search Log", false),
-    text("Search Log Filename", "SearchLog.txt"),
-    text("Book File", "book.bin"),
-    spin("Mobility (Middle Game)", 100, 0, 200),
-    spin("Mobility (Endgame)", 100, 0, 200),
-    spin("Pawn Structure (Middle Game)", 100, 0, 200),
-    spin("Pawn Structure (Endgame)", 100, 0, 200),
-    spin("Passed Pawns (Middle Game)", 100, 0, 200),
-    spin("Passed Pawns (Endgame)", 100, 0, 200),
-    spin("Space", 100, 0, 200),
-    spin("Aggressiveness", 100, 0, 200),
-    spin("Cowardice", 100, 0, 200),
-    combo("King Safety Curve", "Quadratic", {"Quadratic", "Linear"}),
-    spin("King Safety Coefficient", 40, 1, 100),
-    spin("King Safety X Intercept", 0, 0, 20),
-    spin("King Safety Max Slope", 30, 10, 100),
-    spin("King Safety Max Value", 500, 100, 1000),
-    spin("Queen Contact Check Bonus", 3, 0, 8),
-    spin("Queen Check Bonus", 2, 0, 4),
-    spin("Rook Check Bonus", 1, 0, 4),
-    spin("Bishop Check Bonus", 1, 0, 4),
-    spin("Knight Check Bonus", 1, 0, 4),
-    spin("Discovered Check Bonus", 3, 0, 8),
-    spin("Mate Threat Bonus", 3, 0, 8),
-    spin("Check Extension (PV nodes)", 2, 0, 2),
-    spin("Check Extension (non-PV nodes)", 1, 0, 2),
-    spin("Single Reply Extension (PV nodes)", 2, 0, 2),
-    spin("Single Reply Extension (non-PV nodes)", 2, 0, 2),
-    spin("Mate Threat Extension (PV nodes)", 0, 0, 2),
-    spin("Mate Threat Extension (non-PV nodes)", 0, 0, 2),
-    spin("Pawn Push to 7th Extension (PV nodes)", 1, 0, 2),
-    spin("Pawn Push to 7th Extension (non-PV nodes)", 1, 0, 2),
-    spin("Passed Pawn Extension (PV nodes)", 1, 0, 2),
-    spin("Passed Pawn Extension (non-PV nodes)", 0, 0, 2),
-    spin("Pawn Endgame Extension (PV nodes)", 2, 0, 2),
-    spin("Pawn Endgame Extension (non-PV nodes)", 2, 0, 2),
-    spin("Full Depth Moves (PV nodes)", 14, 1, 100),
-    spin("Full Depth Moves (non-PV nodes)", 3, 1, 100),
-    spin("Threat Depth", 5, 0, 100),
-    spin("Selective Plies", 7, 0, 10),
-    check("Futility Pruning (Main Search)", true),
-    check("Futility Pruning (Quiescence Search)", true),
-    spin("Futility Margin 0", 50, 0, 1000),
-    spin("Futility Margin 1", 100, 0, 1000),
-    spin("Futility Margin 2", 200, 0, 1000),
-    spin("Maximum Razoring Depth", 3, 0, 4),
-    spin("Razoring Margin", 300, 150, 600),
-    spin("Randomness", 0, 0, 10),
-    spin("Minimum Split Depth", 4, 4, 7),
-    spin("Maximum Number of Threads per Split Point", 5, 4, 8),
-    spin("Threads", 1, 1, 8),
-    spin("Hash", 32, 4, 4096),
-    button("Clear Hash"),
-    check("Ponder", true),
-    check("OwnBook", true),
-    spin("MultiPV", 1, 1, 500),
-    check("UCI_ShowCurrLine", false),
-    check("UCI_Chess960", false),
+namespace {
+
+// Every option once, in the order of OptionId, then the end record.
+constexpr auto DECLARED_OPTIONS = std::to_array<EngineOption>({
+    check(OptionId::USE_SEARCH_LOG, "Use Search Log", false),
+    text(OptionId::SEARCH_LOG_FILENAME, "Search Log Filename", "SearchLog.txt"),
+    text(OptionId::BOOK_FILE, "Book File", "book.bin"),
+    spin(OptionId::MOBILITY_MG, "Mobility (Middle Game)", 100, 0, 200),
+    spin(OptionId::MOBILITY_EG, "Mobility (Endgame)", 100, 0, 200),
+    spin(OptionId::PAWN_STRUCTURE_MG, "Pawn Structure (Middle Game)", 100, 0, 200),
+    spin(OptionId::PAWN_STRUCTURE_EG, "Pawn Structure (Endgame)", 100, 0, 200),
+    spin(OptionId::PASSED_PAWNS_MG, "Passed Pawns (Middle Game)", 100, 0, 200),
+    spin(OptionId::PASSED_PAWNS_EG, "Passed Pawns (Endgame)", 100, 0, 200),
+    spin(OptionId::SPACE, "Space", 100, 0, 200),
+    spin(OptionId::AGGRESSIVENESS, "Aggressiveness", 100, 0, 200),
+    spin(OptionId::COWARDICE, "Cowardice", 100, 0, 200),
+    combo(OptionId::KING_SAFETY_CURVE, "King Safety Curve", "Quadratic", {"Quadratic", "Linear"}),
+    spin(OptionId::KING_SAFETY_COEFFICIENT, "King Safety Coefficient", 40, 1, 100),
+    spin(OptionId::KING_SAFETY_X_INTERCEPT, "King Safety X Intercept", 0, 0, 20),
+    spin(OptionId::KING_SAFETY_MAX_SLOPE, "King Safety Max Slope", 30, 10, 100),
+    spin(OptionId::KING_SAFETY_MAX_VALUE, "King Safety Max Value", 500, 100, 1000),
+    spin(OptionId::QUEEN_CONTACT_CHECK_BONUS, "Queen Contact Check Bonus", 3, 0, 8),
+    spin(OptionId::QUEEN_CHECK_BONUS, "Queen Check Bonus", 2, 0, 4),
+    spin(OptionId::ROOK_CHECK_BONUS, "Rook Check Bonus", 1, 0, 4),
+    spin(OptionId::BISHOP_CHECK_BONUS, "Bishop Check Bonus", 1, 0, 4),
+    spin(OptionId::KNIGHT_CHECK_BONUS, "Knight Check Bonus", 1, 0, 4),
+    spin(OptionId::DISCOVERED_CHECK_BONUS, "Discovered Check Bonus", 3, 0, 8),
+    spin(OptionId::MATE_THREAT_BONUS, "Mate Threat Bonus", 3, 0, 8),
+    spin(OptionId::CHECK_EXTENSION_PV, "Check Extension (PV nodes)", 2, 0, 2),
+    spin(OptionId::CHECK_EXTENSION_NON_PV, "Check Extension (non-PV nodes)", 1, 0, 2),
+    spin(OptionId::SINGLE_REPLY_EXTENSION_PV, "Single Reply Extension (PV nodes)", 2, 0, 2),
+    spin(OptionId::SINGLE_REPLY_EXTENSION_NON_PV, "Single Reply Extension (non-PV nodes)", 2, 0, 2),
+    spin(OptionId::MATE_THREAT_EXTENSION_PV, "Mate Threat Extension (PV nodes)", 0, 0, 2),
+    spin(OptionId::MATE_THREAT_EXTENSION_NON_PV, "Mate Threat Extension (non-PV nodes)", 0, 0, 2),
+    spin(OptionId::PAWN_PUSH_7TH_EXTENSION_PV, "Pawn Push to 7th Extension (PV nodes)", 1, 0, 2),
+    spin(OptionId::PAWN_PUSH_7TH_EXTENSION_NON_PV, "Pawn Push to 7th Extension (non-PV nodes)", 1, 0, 2),
+    spin(OptionId::PASSED_PAWN_EXTENSION_PV, "Passed Pawn Extension (PV nodes)", 1, 0, 2),
+    spin(OptionId::PASSED_PAWN_EXTENSION_NON_PV, "Passed Pawn Extension (non-PV nodes)", 0, 0, 2),
+    spin(OptionId::PAWN_ENDGAME_EXTENSION_PV, "Pawn Endgame Extension (PV nodes)", 2, 0, 2),
+    spin(OptionId::PAWN_ENDGAME_EXTENSION_NON_PV, "Pawn Endgame Extension (non-PV nodes)", 2, 0, 2),
+    spin(OptionId::FULL_DEPTH_MOVES_PV, "Full Depth Moves (PV nodes)", 14, 1, 100),
+    spin(OptionId::FULL_DEPTH_MOVES_NON_PV, "Full Depth Moves (non-PV nodes)", 3, 1, 100),
+    spin(OptionId::THREAT_DEPTH, "Threat Depth", 5, 0, 100),
+    spin(OptionId::SELECTIVE_PLIES, "Selective Plies", 7, 0, 10),
+    check(OptionId::FUTILITY_PRUNING_MAIN, "Futility Pruning (Main Search)", true),
+    check(OptionId::FUTILITY_PRUNING_QUIESCENCE, "Futility Pruning (Quiescence Search)", true),
+    spin(OptionId::FUTILITY_MARGIN_0, "Futility Margin 0", 50, 0, 1000),
+    spin(OptionId::FUTILITY_MARGIN_1, "Futility Margin 1", 100, 0, 1000),
+    spin(OptionId::FUTILITY_MARGIN_2, "Futility Margin 2", 200, 0, 1000),
+    spin(OptionId::MAXIMUM_RAZORING_DEPTH, "Maximum Razoring Depth", 3, 0, 4),
+    spin(OptionId::RAZORING_MARGIN, "Razoring Margin", 300, 150, 600),
+    spin(OptionId::RANDOMNESS, "Randomness", 0, 0, 10),
+    spin(OptionId::MINIMUM_SPLIT_DEPTH, "Minimum Split Depth", 4, 4, 7),
+    spin(OptionId::MAX_THREADS_PER_SPLIT, "Maximum Number of Threads per Split Point", 5, 4, 8),
+    spin(OptionId::THREADS, "Threads", 1, 1, 8),
+    spin(OptionId::HASH, "Hash", 32, 4, 4096),
+    button(OptionId::CLEAR_HASH, "Clear Hash"),
+    check(OptionId::PONDER, "Ponder", true),
+    check(OptionId::OWN_BOOK, "OwnBook", true),
+    spin(OptionId::MULTI_PV, "MultiPV", 1, 1, 500),
+    check(OptionId::UCI_SHOW_CURR_LINE, "UCI_ShowCurrLine", false),
+    check(OptionId::UCI_CHESS960, "UCI_Chess960", false),
     listEnd(),
-};
+});
+
+static_assert(DECLARED_OPTIONS.size() == OPTION_COUNT + 1, "one record per OptionId and the end record");
+static_assert([] {
+    for (int i = 0; i < OPTION_COUNT; ++i)
+        if (DECLARED_OPTIONS[i].id != static_cast<OptionId>(i)) return false;
+    return DECLARED_OPTIONS[OPTION_COUNT].kind == OPTION_LIST_END;
+}(), "the records follow the order of OptionId");
+
+}  // namespace
+
+constinit OptionRegistry engineOptions = DECLARED_OPTIONS;
 
 EngineOption* findOption(std::string_view name) {
     for (EngineOption& option : declaredOptions())
@@ -181,28 +205,16 @@ EngineOption* findOption(std::string_view name) {
     return nullptr;
 }
 
-bool optionBool(std::string_view name) {
-    const EngineOption* option = findOption(name);
-    return option != nullptr && std::string_view(option->currentValue) == "true";
+bool optionBool(OptionId id) { return std::string_view(optionRecord(id).currentValue) == "true"; }
+
+int32_t optionInt(OptionId id) { return readDecimal(optionRecord(id).currentValue); }
+
+int32_t optionIntClamped(OptionId id) {
+    const EngineOption& option = optionRecord(id);
+    return std::clamp(readDecimal(option.currentValue), option.min, option.max);
 }
 
-int32_t optionInt(std::string_view name) {
-    const EngineOption* option = findOption(name);
-    if (option == nullptr) return 0;
-    const long value = std::strtol(option->currentValue, nullptr, 10);
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-int32_t optionIntClamped(std::string_view name) {
-    const EngineOption* option = findOption(name);
-    if (option == nullptr) return 0;
-    return std::clamp(optionInt(name), option->min, option->max);
-}
-
-std::string optionString(std::string_view name) {
-    const EngineOption* option = findOption(name);
-    return option == nullptr ? std::string() : std::string(option->currentValue);
-}
+std::string optionString(OptionId id) { return optionRecord(id).currentValue; }
 
 void setOption(std::string_view name, std::string_view value) {
     EngineOption* option = findOption(name);
@@ -213,11 +225,13 @@ void setOption(std::string_view name, std::string_view value) {
     copyText(option->currentValue, value);
 }
 
+void setOption(OptionId id, std::string_view value) { copyText(optionRecord(id).currentValue, value); }
+
 void markPressed(std::string_view name) { setOption(name, "true"); }
 
-bool consumeButton(std::string_view name) {
-    if (!optionBool(name)) return false;
-    setOption(name, "false");
+bool consumeButton(OptionId id) {
+    if (!optionBool(id)) return false;
+    setOption(id, "false");
     return true;
 }
 
@@ -238,8 +252,8 @@ ProcessorDefaults processorDependentDefaults(int processorCount) {
 
 void adjustOptionDefaultsFor(int processorCount) {
     const ProcessorDefaults defaults = processorDependentDefaults(processorCount);
-    setDeclaredDefault("Threads", defaults.threads);
-    setDeclaredDefault("Minimum Split Depth", defaults.minimumSplitDepth);
+    setDeclaredDefault(OptionId::THREADS, defaults.threads);
+    setDeclaredDefault(OptionId::MINIMUM_SPLIT_DEPTH, defaults.minimumSplitDepth);
 }
 
 void adjustOptionDefaults() { adjustOptionDefaultsFor(onlineProcessorCount()); }

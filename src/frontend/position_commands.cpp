@@ -6,6 +6,7 @@
 #include "board/notation.h"
 #include "board/psq.h"
 #include "frontend/command_loop.h"
+#include "frontend/options.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
 
@@ -68,7 +69,7 @@ void positionCommand(TokenReader& reader) {
 
 void uciNewGameCommand(TokenReader&) {
     transTable.clear();
-    initPieceSquareTables();
+    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
     rootBoard.setFromFen(START_FEN);
 }
 

@@ -23,7 +23,7 @@ void buildEngineTables() {
     initBitboards();
     adjustOptionDefaults();
     initZobristKeys();
-    initPieceSquareTables();
+    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
     initEndgameSignatures();
     initSorterPhases();
     buildKpkBitbase();

@@ -10,8 +10,8 @@
 // The book is asked only for a search that ends by itself. A changed
 // "Book File" reopens the book first; a book move is played without a search.
 Move playBookMove(const Board& board, const SearchLimits& limits) {
-    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return NO_MOVE;
-    const std::string bookFile = optionString("Book File");
+    if (limits.infinite || limits.ponder || !optionBool(OptionId::OWN_BOOK)) return NO_MOVE;
+    const std::string bookFile = optionString(OptionId::BOOK_FILE);
     if (openBookName() != bookFile) {
         closeBook();
         openBook(bookFile);

@@ -98,6 +98,21 @@ void storeNodeResult(const MoveLoop& loop, Value entryAlpha) {
     }
 }
 
+// The move loop of a node the thread searches alone.
+MoveLoop ownNodeLoop(Board& board, WorkerThread& thread, SearchFrame* stack, int ply, Depth depth, Value alpha,
+                     Value beta, MoveSorter& sorter, Move* searchedMoves) {
+    return {.board = board,
+            .thread = thread,
+            .stack = stack,
+            .ply = ply,
+            .depth = depth,
+            .alpha = alpha,
+            .beta = beta,
+            .sorter = sorter,
+            .split = nullptr,
+            .searchedMoves = searchedMoves};
+}
+
 // The null move, the threat it reveals and the razor, in that order.
 struct Selectivity {
     bool done;      // the node's value is decided
@@ -197,7 +212,8 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
 
     // Move loop.
     MoveSorter sorter(board, false, ttMove, frame.mateKiller, frame.killer1, frame.killer2, depth);
-    MoveLoop loop(board, thread, stack, ply, depth, beta - 1, beta, sorter, nullptr);
+    Move searchedMoves[MAX_MOVES];
+    MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, beta - 1, beta, sorter, searchedMoves);
     loop.inCheck = board.inCheck();
     loop.mateThreat = selectivity.mateThreat;
     loop.mayPrune = mayPruneAt(thread.search->params, depth, loop.inCheck);
@@ -245,7 +261,8 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
 
     // Move loop.
     MoveSorter sorter(board, true, ttMove, frame.mateKiller, frame.killer1, frame.killer2, depth);
-    MoveLoop loop(board, thread, stack, ply, depth, alpha, beta, sorter, nullptr);
+    Move searchedMoves[MAX_MOVES];
+    MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, alpha, beta, sorter, searchedMoves);
     loop.mateThreat = mateThreat;
     loop.inCheck = board.inCheck();
     searchMoves<true, false>(loop);

@@ -7,20 +7,14 @@
 #pragma once
 
 #include "board/board.h"
-#include "movegen/movegen.h"
 #include "search/search.h"
 
 struct MoveSorter;
 struct SplitNode;
 
+// The fields after split start as at a node that has searched nothing: no
+// check, no threat, no pruning, bestValue -VALUE_INFINITE.
 struct MoveLoop {
-    // The fields not given here start as at a node that has searched nothing:
-    // no check, no threat, no pruning, bestValue -VALUE_INFINITE.
-    MoveLoop(Board& board, WorkerThread& thread, SearchFrame* stack, int ply, Depth depth, Value alpha,
-             Value beta, MoveSorter& sorter, SplitNode* split)
-        : board(board), thread(thread), stack(stack), ply(ply), depth(depth), alpha(alpha), beta(beta),
-          sorter(sorter), split(split) {}
-
     Board& board;
     WorkerThread& thread;
     SearchFrame* stack;
@@ -30,14 +24,14 @@ struct MoveLoop {
     Value beta;
     MoveSorter& sorter;
     SplitNode* split;            // the split node whose moves are shared, or null
+    Move* searchedMoves;         // at its own node, where the moves searched are listed; else null
     Value bestValue = -VALUE_INFINITE;
     bool inCheck = false;
     bool mateThreat = false;     // the opponent would mate at once if we passed
     bool mayPrune = false;       // non-PV, shallow enough and not in check: quiet moves may be pruned
     Value approximate = VALUE_NONE;  // the node's approximate evaluation, for futility
     Value futilityValue = VALUE_NONE;  // computed once, at the first move it is needed for
-    int moveCount = 0;
-    Move searchedMoves[MAX_MOVES];  // at its own node, the moves the thread searched; not initialised
+    int moveCount = 0;           // at its own node, the moves taken so far
 };
 
 // Searches the node's moves until they run out, a cutoff or a stop; at its own

@@ -44,7 +44,7 @@ struct alignas(64) WorkerThread {
 };
 
 struct SearchState {
-    SearchParameters params;
+    SearchParameters params{};
     // [thread id]: the records of the params.threadCount threads of the search.
     WorkerThread* threads = nullptr;
 

@@ -38,9 +38,16 @@ void copyPvToSplit(SearchFrame* parentStack, SearchFrame* ownStack, int ply) {
 
 void searchSplitShare(SplitNode& node, WorkerThread& thread) {
     Board board = node.board;
-    MoveLoop loop(board, thread, node.stacks[thread.id], node.ply, node.depth,
-                  node.alpha.load(std::memory_order_relaxed), node.beta.load(std::memory_order_relaxed),
-                  *node.sorter, &node);
+    MoveLoop loop{.board = board,
+                  .thread = thread,
+                  .stack = node.stacks[thread.id],
+                  .ply = node.ply,
+                  .depth = node.depth,
+                  .alpha = node.alpha.load(std::memory_order_relaxed),
+                  .beta = node.beta.load(std::memory_order_relaxed),
+                  .sorter = *node.sorter,
+                  .split = &node,
+                  .searchedMoves = nullptr};
     loop.bestValue = node.bestValue.load(std::memory_order_relaxed);
     loop.inCheck = board.inCheck();
     loop.mayPrune = !node.pvNode && mayPruneAt(thread.search->params, node.depth, loop.inCheck);

@@ -1,6 +1,5 @@
-// The search request: a "go" line parsed into limits, the options turned into
-// search parameters, the time allotted for the move, and the one call that
-// runs a whole search on the calling thread and cleans up after it.
+// The search request: the limits of one search, and the one call that runs a
+// whole search on the calling thread with the parameters the front end gives.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +7,9 @@
 #include "board/board.h"
 #include "board/types.h"
 #include "search/search.h"
-#include "search/search_state.h"
+#include "search/search_params.h"
 
-struct TokenReader;
+struct SearchState;
 
 // Room for the root moves of "searchmoves" including the NO_MOVE that ends them.
 constexpr int SEARCH_MOVES_CAPACITY = 500;
@@ -33,28 +32,14 @@ struct SearchLimits {
     bool endOfInputQuits = true;
 };
 
-// Reads the tokens after "go"; the board decides whose clock counts and reads
-// the "searchmoves" moves.
-SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
-
 // Sets the search's time budget (with the ponder bonus of its parameters) and
 // its limits: fixed move time, depth, nodes, the poll interval, and whether the
 // clock rules apply at all ("infinite", "movetime", "depth" and "nodes" switch
 // them off).
 void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
-// Converts the current option values into the parameters and chess960Mode.
-void readSearchParameters(SearchParameters& params);
-
-// Sizes the transposition table and the per-thread caches to the "Hash" and
-// "Threads" options. Also done at "isready", so that a GUI's wait for
-// "readyok" covers the allocation instead of the next move's clock.
-void applyTableOptions();
-
-// Runs one complete search of the board and writes its "info" and "bestmove"
-// lines; returns the answer when the search is over (or ends the process when
-// "quit" arrived during it).
-SearchOutcome startThinking(const Board& board, const SearchLimits& limits);
-
-// "go ...": searches the command loop's root board; the reader stands after "go".
-void goCommand(TokenReader& reader);
+// Runs one complete search of the board with the threads and caches already
+// sized for params.threadCount, writes its "info" and "bestmove" lines, and
+// returns the answer when the search is over; outcome.quit tells that "quit"
+// arrived meanwhile.
+SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/search_settings.h"
 #include "board/notation.h"
 #include "board_test_support.h"
 #include "eval/evaluate.h"
@@ -50,7 +51,7 @@ protected:
     // king and the opponent's differently, which no mirror image can match).
     void SetUp() override {
         EvalTest::SetUp();
-        applyEvalOptions(WHITE);
+        applyEvalTuning(evalTuningFromOptions(), WHITE);
         evalWeights.kingSafetyWeight[BLACK] = evalWeights.kingSafetyWeight[WHITE];
     }
 

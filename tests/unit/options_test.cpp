@@ -81,10 +81,10 @@ const std::vector<EngineOption> COMPILED_REGISTRY(std::begin(engineOptions), std
 class OptionsFixture : public testing::Test {
 protected:
     void SetUp() override {
-        std::copy(std::begin(engineOptions), std::end(engineOptions), saved);
-        std::copy(COMPILED_REGISTRY.begin(), COMPILED_REGISTRY.end(), engineOptions);
+        saved = engineOptions;
+        std::copy(COMPILED_REGISTRY.begin(), COMPILED_REGISTRY.end(), engineOptions.begin());
     }
-    void TearDown() override { std::copy(std::begin(saved), std::end(saved), engineOptions); }
+    void TearDown() override { engineOptions = saved; }
 
     // Runs a whole "setoption ..." line the way the command loop hands it over.
     static void runLine(const std::string& line) {
@@ -132,7 +132,7 @@ TEST_F(OptionsRegistry, DeclarationsKeepTheDeclaredDefaultAfterAChange) {
     runLine("setoption name Hash value 64");
     runLine("setoption name King Safety Curve value Linear");
     EXPECT_EQ(optionDeclarationLines(), DECLARED_LINES);
-    EXPECT_EQ(optionInt("Hash"), 64);
+    EXPECT_EQ(optionInt(OptionId::HASH), 64);
 }
 
 TEST_F(OptionsRegistry, FindsOnlyExactNames) {
@@ -167,7 +167,7 @@ TEST_F(OptionsConversion, IntegerReadsLikeStrtolWrappedTo32Bits) {
     };
     for (const auto& c : cases) {
         setOption("Hash", c.text);
-        EXPECT_EQ(optionInt("Hash"), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(optionInt(OptionId::HASH), c.expected) << '"' << c.text << '"';
     }
 }
 
@@ -178,29 +178,27 @@ TEST_F(OptionsConversion, ClampedIntegerStaysWithinDeclaredBounds) {
     } cases[] = {{"64", 64}, {"1", 4}, {"100000", 4096}, {"abc", 4}, {"-2147483648", 4}};
     for (const auto& c : cases) {
         setOption("Hash", c.text);
-        EXPECT_EQ(optionIntClamped("Hash"), c.expected) << '"' << c.text << '"';
+        EXPECT_EQ(optionIntClamped(OptionId::HASH), c.expected) << '"' << c.text << '"';
     }
 }
 
 TEST_F(OptionsConversion, BooleanIsTrueOnlyForTheExactText) {
-    EXPECT_TRUE(optionBool("Ponder"));
-    EXPECT_FALSE(optionBool("UCI_Chess960"));
+    EXPECT_TRUE(optionBool(OptionId::PONDER));
+    EXPECT_FALSE(optionBool(OptionId::UCI_CHESS960));
     for (const char* text : {"True", "true ", "1", "yes", ""}) {
         setOption("Ponder", text);
-        EXPECT_FALSE(optionBool("Ponder")) << '"' << text << '"';
+        EXPECT_FALSE(optionBool(OptionId::PONDER)) << '"' << text << '"';
     }
-    EXPECT_FALSE(optionBool("No Such Option"));
-    EXPECT_EQ(optionInt("No Such Option"), 0);
-    EXPECT_EQ(optionString("No Such Option"), "");
+    EXPECT_EQ(findOption("No Such Option"), nullptr);
 }
 
 TEST_F(OptionsConversion, ButtonIsConsumedOncePerPress) {
-    EXPECT_FALSE(consumeButton("Clear Hash"));
+    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
     runLine("setoption name Clear Hash");
-    EXPECT_EQ(optionString("Clear Hash"), "true");
-    EXPECT_TRUE(consumeButton("Clear Hash"));
-    EXPECT_EQ(optionString("Clear Hash"), "false");
-    EXPECT_FALSE(consumeButton("Clear Hash"));
+    EXPECT_EQ(optionString(OptionId::CLEAR_HASH), "true");
+    EXPECT_TRUE(consumeButton(OptionId::CLEAR_HASH));
+    EXPECT_EQ(optionString(OptionId::CLEAR_HASH), "false");
+    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
 }
 
 using OptionsSetoption = OptionsFixture;
@@ -226,13 +224,13 @@ TEST_F(OptionsSetoption, StoresTheValueAsWritten) {
     };
     for (const auto& c : cases) {
         runLine(c.line);
-        EXPECT_EQ(optionString(c.option), c.stored) << c.line;
+        EXPECT_STREQ(findOption(c.option)->currentValue, c.stored) << c.line;
     }
 }
 
 TEST_F(OptionsSetoption, PressingANonButtonStoresTrueWhichReadsAsZero) {
     runLine("setoption name Hash");
-    EXPECT_EQ(optionInt("Hash"), 0);
+    EXPECT_EQ(optionInt(OptionId::HASH), 0);
 }
 
 TEST_F(OptionsSetoption, IgnoresCommandsWithoutAName) {
@@ -266,17 +264,17 @@ TEST_F(OptionsSetoption, OverlongValuesAreCutAndOverlongNamesMatchNothing) {
     const int longest = OPTION_VALUE_CAPACITY - 1;
     const std::string fits(longest, 'f');
     runLine("setoption name Search Log Filename value " + fits);
-    EXPECT_EQ(optionString("Search Log Filename"), fits);
+    EXPECT_EQ(optionString(OptionId::SEARCH_LOG_FILENAME), fits);
 
     std::string huge(10000, 'v');
     huge[longest] = 'X';
     runLine("setoption name Search Log Filename value " + huge);
-    EXPECT_EQ(optionString("Search Log Filename"), huge.substr(0, longest));
-    EXPECT_EQ(optionString("Book File"), "book.bin");
+    EXPECT_EQ(optionString(OptionId::SEARCH_LOG_FILENAME), huge.substr(0, longest));
+    EXPECT_EQ(optionString(OptionId::BOOK_FILE), "book.bin");
 
     const std::string hugeName = "Hash" + std::string(10000, 'n');
     EXPECT_EQ(outputOf("setoption name " + hugeName + " value 64"), "No such option: " + hugeName + "\n");
-    EXPECT_EQ(optionString("Hash"), "32");
+    EXPECT_EQ(optionString(OptionId::HASH), "32");
 }
 
 using OptionsDefaults = OptionsFixture;
@@ -299,14 +297,14 @@ TEST_F(OptionsDefaults, AdjustedDefaultsAreDeclaredAndCurrent) {
     EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 2 min 1 max 8");
     EXPECT_EQ(declarationOf("Minimum Split Depth"),
               "option name Minimum Split Depth type spin default 4 min 4 max 7");
-    EXPECT_EQ(optionInt("Threads"), 2);
+    EXPECT_EQ(optionInt(OptionId::THREADS), 2);
 
     adjustOptionDefaultsFor(8);
     EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 7 min 1 max 8");
     EXPECT_EQ(declarationOf("Minimum Split Depth"),
               "option name Minimum Split Depth type spin default 6 min 4 max 7");
-    EXPECT_EQ(optionInt("Threads"), 7);
-    EXPECT_EQ(optionInt("Minimum Split Depth"), 6);
+    EXPECT_EQ(optionInt(OptionId::THREADS), 7);
+    EXPECT_EQ(optionInt(OptionId::MINIMUM_SPLIT_DEPTH), 6);
 }
 
 }  // namespace

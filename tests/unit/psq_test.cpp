@@ -17,16 +17,19 @@ constexpr int ENTRY_COUNT = PIECE_CODE_COUNT * 64;
 // way (with the option restored) when the test ends.
 class PieceSquareTables : public testing::Test {
 protected:
+    // As start-up and "ucinewgame" build them: the option within its range.
+    static void rebuildFromOption() { initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS)); }
+
     void SetUp() override {
-        savedRandomness = optionString("Randomness");
+        savedRandomness = optionString(OptionId::RANDOMNESS);
         setOption("Randomness", "0");
-        initPieceSquareTables();
+        rebuildFromOption();
         std::copy(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]);
         std::copy(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]);
     }
     void TearDown() override {
         setOption("Randomness", savedRandomness);
-        initPieceSquareTables();
+        rebuildFromOption();
     }
 
     static void expectBlackMirrorsWhite() {
@@ -80,7 +83,7 @@ TEST_F(PieceSquareTables, WithoutRandomnessAreSymmetricBetweenTheWings) {
 
 TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
     setOption("Randomness", "10");
-    initPieceSquareTables();
+    rebuildFromOption();
     for (Piece code : {0, 7, 8, 15}) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
             EXPECT_EQ(PSQ_MG[code][s], 0);
@@ -105,7 +108,7 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
         SCOPED_TRACE(c.setting);
         setOption("Randomness", c.setting);
         seedFromValue(SEED);
-        initPieceSquareTables();
+        rebuildFromOption();
         const uint32_t drawAfterBuild = drawRandom32();
 
         seedFromValue(SEED);
@@ -129,9 +132,9 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
 
 TEST_F(PieceSquareTables, RebuildingWithoutRandomnessRestoresTheBase) {
     setOption("Randomness", "7");
-    initPieceSquareTables();
+    rebuildFromOption();
     setOption("Randomness", "0");
-    initPieceSquareTables();
+    rebuildFromOption();
     EXPECT_TRUE(std::equal(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]));
     EXPECT_TRUE(std::equal(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/search_settings.h"
 #include "board_test_support.h"
 #include "eval/weights.h"
 #include "frontend/platform.h"
@@ -337,7 +338,7 @@ protected:
     // Runs a search to `depth` and gives its output lines.
     std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
         const Board board = boardFromFen(fen);
-        applyEvalOptions(board.toMove);
+        applyEvalTuning(evalTuningFromOptions(), board.toMove);
         state.noClockLimits = true;
         state.depthLimit = depth;
         state.pollInterval = POLLING_OFF;

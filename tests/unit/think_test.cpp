@@ -14,6 +14,8 @@
 #include "board/notation.h"
 #include "engine_test_support.h"
 #include "frontend/command_loop.h"
+#include "frontend/go_command.h"
+#include "frontend/search_settings.h"
 #include "frontend/options.h"
 #include "frontend/token_reader.h"
 #include "frontend/startup.h"
@@ -282,11 +284,7 @@ protected:
         chess960Mode = savedChess960;
     }
 
-    SearchParameters read() {
-        SearchParameters params;
-        readSearchParameters(params);
-        return params;
-    }
+    static SearchParameters read() { return searchParametersFromOptions(); }
 
     OptionRegistry savedOptions;
     bool savedChess960 = false;
@@ -318,7 +316,6 @@ TEST_F(ThinkOptionsTest, DeclaredDefaultsGiveTheDefaultParameters) {
     EXPECT_EQ(p.fullDepthMovesNonPV, 4);
     EXPECT_EQ(p.threatDepth, 10);
     EXPECT_EQ(p.selectiveDepth, 14);
-    EXPECT_FALSE(chess960Mode);
     EXPECT_FALSE(p.reportCurrLine);
     EXPECT_FALSE(p.searchLogEnabled);
     EXPECT_TRUE(p.useQuiescenceFutility);
@@ -360,7 +357,6 @@ TEST_F(ThinkOptionsTest, OptionValuesAreConverted) {
     EXPECT_EQ(p.razorDepth, 2);
     EXPECT_EQ(p.razorMargin, 384);
     EXPECT_EQ(p.razorApproxMargin, 96);
-    EXPECT_TRUE(chess960Mode);
     EXPECT_TRUE(p.reportCurrLine);
     EXPECT_FALSE(p.useQuiescenceFutility);
     EXPECT_TRUE(p.useMainFutility);
@@ -401,7 +397,7 @@ protected:
 
     void go(const std::string& arguments) {
         TokenReader reader(arguments);
-        startThinking(board, parseGoCommand(reader, board));
+        thinkWithOptions(board, parseGoCommand(reader, board));
     }
 
     // The threads whose records hold evaluation caches.
@@ -423,15 +419,24 @@ TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
     TokenReader reader("wtime 60000 btime 1000 depth 1");
     const SearchLimits limits = parseGoCommand(reader, board);
     setOption("Ponder", "true");
-    readSearchParameters(test.state.params);
+    test.state.params = searchParametersFromOptions();
     applySearchLimits(test.state, limits);
     EXPECT_EQ(test.state.targetTime, 1875);
     EXPECT_EQ(test.state.hardTimeLimit, 7500);
     setOption("Ponder", "false");
-    readSearchParameters(test.state.params);
+    test.state.params = searchParametersFromOptions();
     applySearchLimits(test.state, limits);
     EXPECT_EQ(test.state.targetTime, 1500);
     EXPECT_EQ(test.state.depthLimit, 1);
+}
+
+TEST_F(ThinkRequestTest, Chess960NotationFollowsTheOptionAtEachRequest) {
+    setOption(OptionId::UCI_CHESS960, "true");
+    go("depth 1");
+    EXPECT_TRUE(chess960Mode);
+    setOption(OptionId::UCI_CHESS960, "false");
+    go("depth 1");
+    EXPECT_FALSE(chess960Mode);
 }
 
 TEST_F(ThinkRequestTest, EveryThreadRecordStartsTheSearchAfresh) {
@@ -476,7 +481,7 @@ TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
     markPressed("Clear Hash");
     go("depth 1");
     EXPECT_FALSE(transTable.probe(UNRELATED_KEY, hit));
-    EXPECT_FALSE(optionBool("Clear Hash"));
+    EXPECT_FALSE(optionBool(OptionId::CLEAR_HASH));
 }
 
 TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {

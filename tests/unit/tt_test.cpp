@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "engine_test_support.h"
 #include "frontend/options.h"
-#include "search/hash_option.h"
+#include "frontend/search_settings.h"
 #include "search/tt.h"
 
 namespace {
@@ -147,12 +147,12 @@ TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
     testing::internal::CaptureStdout();
     {
         AddressSpaceCap cap;
-        applyHashOption();
+        applyTableOptions();
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "info string Could not allocate 4096 MB for the hash table; keeping 32 MB\n");
     setOption("Hash", "32");
-    applyHashOption();
+    applyTableOptions();
     TransHit hit;
     EXPECT_TRUE(transTable.probe(BASE_KEY, hit));
     EXPECT_EQ(hit.move, STORED_MOVE);

@@ -1,3 +1,4 @@
+#include "frontend/search_settings.h"
 #include "eval/weights.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class WeightsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* name : EVAL_OPTIONS) {
-            savedValues.push_back(optionString(name));
+            savedValues.push_back(findOption(name)->currentValue);
             setOption(name, findOption(name)->defaultValue);
         }
     }
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 250);
     EXPECT_EQ(evalWeights.mobilityEgWeight, 266);
     EXPECT_EQ(evalWeights.pawnStructureMgWeight, 236);
@@ -69,26 +70,26 @@ TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
 
 TEST_F(WeightsTest, PercentageIsTruncatedTwice) {
     setOption("Mobility (Middle Game)", "200");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 500);
     setOption("Mobility (Middle Game)", "37");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 91);  // trunc(94 * 250 / 256)
 }
 
 // "Cowardice" weighs the root mover's own king, whichever colour that is.
 TEST_F(WeightsTest, CowardiceFollowsTheRootSideToMove) {
     setOption("Cowardice", "0");
-    applyEvalOptions(BLACK);
+    applyEvalTuning(evalTuningFromOptions(), BLACK);
     EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 0);
     EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 257);
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 0);
     EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
 }
 
 TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     const int start[] = {0, 0, 1, 3, 6, 10, 14, 19, 25, 32, 40};
     for (int units = 0; units <= 10; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], start[units]) << units;
     EXPECT_EQ(KING_DANGER_CURVE[38], 577);
@@ -102,14 +103,14 @@ TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
 // Linear with coefficient 40 is steeper than the limit 30 from the first step.
 TEST_F(WeightsTest, LinearCurveSteeperThanTheLimitBecomesTheLimit) {
     setOption("King Safety Curve", "Linear");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     for (int units = 0; units < KING_DANGER_UNITS; ++units)
         EXPECT_EQ(KING_DANGER_CURVE[units], std::min(30 * units, 1280)) << units;
 }
 
 TEST_F(WeightsTest, InterceptShiftsTheCurve) {
     setOption("King Safety X Intercept", "20");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     for (int units = 0; units <= 21; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], 0) << units;
     EXPECT_EQ(KING_DANGER_CURVE[22], 1);
     EXPECT_EQ(KING_DANGER_CURVE[30], 40);
@@ -117,10 +118,10 @@ TEST_F(WeightsTest, InterceptShiftsTheCurve) {
 
 TEST_F(WeightsTest, UnknownCurveShapeKeepsTheEntriesItHad) {
     setOption("King Safety Curve", "Linear");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     const Curve linear = currentCurve();
     setOption("King Safety Curve", "Cubic");
-    applyEvalOptions(WHITE);
+    applyEvalTuning(evalTuningFromOptions(), WHITE);
     EXPECT_EQ(currentCurve(), linear);
 }
 
@@ -155,12 +156,12 @@ TEST_P(WeightsClampTest, OutOfRangeValueActsAsTheBound) {
     for (const char* shape : {"Quadratic", "Linear"}) {
         setOption("King Safety Curve", shape);
         setOption(c.option, c.bound);
-        applyEvalOptions(WHITE);
+        applyEvalTuning(evalTuningFromOptions(), WHITE);
         const EvalWeights boundWeights = evalWeights;
         const Curve boundCurve = currentCurve();
 
         setOption(c.option, c.outOfRange);
-        applyEvalOptions(WHITE);
+        applyEvalTuning(evalTuningFromOptions(), WHITE);
         EXPECT_EQ(evalWeights, boundWeights) << shape;
         EXPECT_EQ(currentCurve(), boundCurve) << shape;
     }

@@ -1,0 +1,84 @@
+#include "frontend/go_command.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "board/notation.h"
+#include "frontend/command_loop.h"
+#include "frontend/search_settings.h"
+
+namespace {
+
+// A decimal integer read the way strtol reads it (no digits give 0), wrapped
+// to 32 bits.
+int32_t parseInt32(const std::string& text) {
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// Appends the rest of the line as root moves. A token naming no move at all
+// would read as the list's end marker, so it is left out instead; whatever
+// does not fit is dropped.
+void readSearchMoves(TokenReader& reader, const Board& board,
+                     Move (&moves)[SEARCH_MOVES_CAPACITY]) {
+    int count = 0;
+    while (reader.hasMore()) {
+        const Move move = moveFromUci(board, reader.readToken());
+        if (move != NO_MOVE && count < SEARCH_MOVES_CAPACITY - 1) moves[count++] = move;
+    }
+    moves[count] = NO_MOVE;
+}
+
+// The "go" keywords followed by a number, the field each fills and, for the
+// clocks, the side whose clock it is (the other side's value is dropped).
+constexpr Color EITHER_SIDE = -1;
+struct ValueKeyword {
+    const char* word;
+    int32_t SearchLimits::*field;
+    Color side;
+};
+constexpr ValueKeyword VALUE_KEYWORDS[] = {
+    {"wtime", &SearchLimits::clockTime, WHITE},
+    {"btime", &SearchLimits::clockTime, BLACK},
+    {"winc", &SearchLimits::clockIncrement, WHITE},
+    {"binc", &SearchLimits::clockIncrement, BLACK},
+    {"movestogo", &SearchLimits::movesToGo, EITHER_SIDE},
+    {"depth", &SearchLimits::depth, EITHER_SIDE},
+    {"nodes", &SearchLimits::nodes, EITHER_SIDE},
+    {"movetime", &SearchLimits::moveTime, EITHER_SIDE},
+};
+
+const ValueKeyword* findValueKeyword(const std::string& token) {
+    for (const ValueKeyword& keyword : VALUE_KEYWORDS)
+        if (token == keyword.word) return &keyword;
+    return nullptr;
+}
+
+}  // namespace
+
+SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
+    SearchLimits limits;
+    while (reader.hasMore()) {
+        const std::string token = reader.readToken();
+        if (token == "infinite") {
+            limits.infinite = true;
+            limits.untilStop = true;
+        } else if (token == "ponder") {
+            limits.ponder = true;
+        } else if (token == "searchmoves") {
+            readSearchMoves(reader, board, limits.searchMoves);
+        } else if (const ValueKeyword* keyword = findValueKeyword(token)) {
+            if (!reader.hasMore()) break;
+            const int32_t value = parseInt32(reader.readToken());
+            if (keyword->side == EITHER_SIDE || keyword->side == board.toMove)
+                limits.*keyword->field = value;
+        }
+    }
+    if (limits.moveTime != 0) limits.infinite = true;
+    return limits;
+}
+
+void goCommand(TokenReader& reader) {
+    const SearchLimits limits = parseGoCommand(reader, rootBoard);
+    thinkWithOptions(rootBoard, limits);
+}
