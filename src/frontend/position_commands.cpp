@@ -6,6 +6,7 @@
 #include "board/notation.h"
 #include "board/psq.h"
 #include "frontend/command_loop.h"
+#include "frontend/options.h"
 #include "frontend/platform.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
@@ -65,7 +66,7 @@ void positionCommand(TokenReader& reader) {
             fen += token;
             fen += ' ';
         }
-        if (!rootBoard.setFromFen(fen)) return;
+        if (!rootBoard.setFromFen(fen, optionBool("UCI_Chess960"))) return;
     }
     if (!reader.hasMore()) return;
     if (token != "moves") token = reader.readToken();

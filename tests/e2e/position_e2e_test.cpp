@@ -2,6 +2,7 @@
 // "ucinewgame" and look at the result with "d".
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "engine_process.h"
@@ -122,6 +123,23 @@ TEST(PositionReport, RefusedMoveIsNamedAndEndsTheList) {
                                               "\n" + boardAfter("position fen " + c.fen + "\n"))
             << c.commands;
     }
+}
+
+// With "UCI_Chess960" on, "KQkq" name the outermost rooks whatever the king's
+// file, so the king on b1 castles with the h1 rook and Black moves next; the
+// same text in standard chess has no rights and refuses the move.
+TEST(PositionReport, Chess960ReadsKQkqAsTheOutermostRooks) {
+    const std::string setUp = "position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1 moves b1h1\n";
+    const std::string chess960 = "setoption name UCI_Chess960 value true\n";
+    const std::string castled = boardAfter(chess960 + setUp);
+    EXPECT_EQ(fenLineOf(castled), "rk5r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b kq -");
+    EXPECT_EQ(castled, boardAfter("position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ha - 0 1\n"));
+    // The answer is a move of a black piece.
+    const std::string reply = replyTo(chess960 + setUp + "go depth 3\n");
+    EXPECT_TRUE(std::regex_search(reply, std::regex("\nbestmove [a-h][78][a-h][1-8]"))) << reply;
+
+    EXPECT_EQ(boardAfter(setUp), "info string Illegal move in position command: b1h1\n" +
+                                     boardAfter("position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w - -\n"));
 }
 
 TEST(PositionReport, FailedFenKeepsTheBoardAndSkipsItsMoves) {
