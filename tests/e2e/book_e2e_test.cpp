@@ -61,7 +61,8 @@ TEST_F(BookE2e, BookAnswersTheseRequestsAtOnce) {
          "position startpos\ngo wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4\n",
          "bestmove f2f4\n"},
     };
-    for (const Case& c : cases) EXPECT_EQ(runWithBook(c.book, c.commands), bannerLine() + c.answer) << c.commands;
+    for (const Case& c : cases)
+        EXPECT_EQ(runWithBook(c.book, c.commands), bannerLine() + c.answer) << c.commands;
 }
 
 // Requests the book leaves to the search: one that waits for "stop", and one

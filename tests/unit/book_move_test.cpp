@@ -80,7 +80,8 @@ TEST_F(BookMoveTest, RequestsThatEndByThemselvesAskTheBook) {
 TEST_F(BookMoveTest, UnreadableBookIsClosedWithOneLine) {
     ASSERT_EQ(bookAnswerTo("depth 5"), "bestmove e2e4\n");
     ASSERT_EQ(truncate(bookPath.c_str(), 8), 0);
-    EXPECT_EQ(bookAnswerTo("depth 5"), "info string Could not read the book file " + bookPath + "; book closed\n");
+    EXPECT_EQ(bookAnswerTo("depth 5"),
+              "info string Could not read the book file " + bookPath + "; book closed\n");
     EXPECT_EQ(openBookName(), "");
     EXPECT_EQ(bookAnswerTo("depth 5"), "");
     files.write("opening.bin", {{START_KEY, bookMove("d2d4"), 1}});

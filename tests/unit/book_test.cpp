@@ -195,7 +195,8 @@ TEST_F(Book, ChoiceKeepsToTheAllowedMoves) {
         std::vector<Move> allowed = c.allowed;
         allowed.push_back(NO_MOVE);
         for (Move move : probesOf(records, start, allowed.data()))
-            EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), move), c.possible.end()) << moveToUci(move);
+            EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), move), c.possible.end())
+                << moveToUci(move);
     }
 }
 
@@ -204,7 +205,10 @@ TEST_F(Book, ChoiceKeepsToTheAllowedMoves) {
 TEST_F(Book, ReadFailureClosesTheBook) {
     const Board start = boardFromFen(START_FEN);
     const std::vector<BookRecord> records = {
-        {START_KEY - 1, bookMove("d2d4"), 1}, {START_KEY, bookMove("e2e4"), 1}, {START_KEY + 1, bookMove("c2c4"), 1}};
+        {START_KEY - 1, bookMove("d2d4"), 1},
+        {START_KEY, bookMove("e2e4"), 1},
+        {START_KEY + 1, bookMove("c2c4"), 1},
+    };
     for (const off_t keptBytes : {0, 16, 40}) {
         const std::string path = writeBook(records);
         openBook(path);

@@ -116,7 +116,8 @@ TEST_F(FenTest, Chess960ReadsKQkqAsTheOutermostRooks) {
 
 // Rook-file letters mean the same in both modes.
 TEST_F(FenTest, RookFileLettersReadAlikeInEitherMode) {
-    for (const char* fen : {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb -",
+    for (const char* fen : {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1",
+                            "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb -",
                             "r3k2r/8/8/8/8/8/8/R3K2R w HAha -"}) {
         Board chess960{};
         ASSERT_TRUE(chess960.setFromFen(fen, true)) << fen;
