@@ -7,16 +7,20 @@
 #include "frontend/options.h"
 #include "frontend/platform.h"
 
-// The book is asked only for a search that ends by itself. A changed
-// "Book File" reopens the book first; a book move is played without a search.
+// The book is asked for a search that ends by itself ("movetime" included),
+// never for one that waits for "stop" or ponders. A changed "Book File"
+// reopens the book first. A book move, which must be one of the search moves,
+// is played without a search; a book that can no longer be read is closed with
+// one "info string" line, and the search goes on without it.
 Move playBookMove(const Board& board, const SearchLimits& limits) {
-    if (limits.infinite || limits.ponder || !optionBool("OwnBook")) return NO_MOVE;
+    if (limits.untilStop || limits.ponder || !optionBool("OwnBook")) return NO_MOVE;
     const std::string bookFile = optionString("Book File");
     if (openBookName() != bookFile) {
         closeBook();
         openBook(bookFile);
     }
-    const Move move = probeBook(board);
-    if (move != NO_MOVE) sendLine("bestmove " + moveToUci(move));
-    return move;
+    const BookProbe probe = probeBook(board, limits.searchMoves);
+    if (probe.readFailed) sendLine("info string Could not read the book file " + bookFile + "; book closed");
+    if (probe.move != NO_MOVE) sendLine("bestmove " + moveToUci(probe.move));
+    return probe.move;
 }

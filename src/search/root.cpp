@@ -69,13 +69,6 @@ std::string searchStatistics() {
            std::to_string(nps);
 }
 
-bool isListed(const Move* searchMoves, Move move) {
-    if (searchMoves == nullptr || searchMoves[0] == NO_MOVE) return true;
-    for (; *searchMoves != NO_MOVE; ++searchMoves)
-        if (*searchMoves == move) return true;
-    return false;
-}
-
 // Every legal (and listed) root move, scored by a quiescence search and sorted.
 void buildRootTable(RootSearch& root, const Move* searchMoves) {
     MoveListEntry legalMoves[MAX_MOVES];
@@ -84,7 +77,7 @@ void buildRootTable(RootSearch& root, const Move* searchMoves) {
     table.count = 0;
     for (int k = 0; k < legalCount; ++k) {
         const Move move = legalMoves[k].move;
-        if (!isListed(searchMoves, move)) continue;
+        if (!listAdmits(searchMoves, move)) continue;
         RootMoveEntry& entry = table.entries[table.count++];
         entry.move = move;
         entry.moveNodes = 0;
