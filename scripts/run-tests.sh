@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the engine and runs the whole test suite: every test in the default
-# Release build (the deep perft counts included), the unit and end-to-end tests
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests of
-# shared tables under ThreadSanitizer.
+# Release build (the deep perft counts and the search signature included), the
+# unit, end-to-end and soak tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, and the tests of shared tables and the soak games
+# under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -15,8 +16,9 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE deep
 
-# The tests of what search threads share run once more under ThreadSanitizer,
-# which stops the run at its first report.
+# The tests of what search threads share, and the soak games, run once more
+# under ThreadSanitizer, which stops the run at its first report.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=thread
-cmake --build build-tsan -j "$jobs" --target unit_tests
+cmake --build build-tsan -j "$jobs" --target unit_tests soak_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R 'Concurrency' --no-tests=error --output-on-failure
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L soak --no-tests=error --output-on-failure

@@ -66,8 +66,10 @@ struct Board {
     // keys, piece-square score and material from scratch.
     void finishSetUp();
     // False (with one error line printed and the board unchanged) when the
-    // text is malformed or describes a position the engine cannot play.
-    bool setFromFen(std::string_view text);
+    // text is malformed or describes a position the engine cannot play. With
+    // chess960, the castling letters K, Q, k and q name the outermost rook on
+    // that side of the king; file letters name the rook's file in either mode.
+    bool setFromFen(std::string_view text, bool chess960 = false);
     std::string toFen() const;
     void printBoard() const;
     void setFlipped(const Board& source);

@@ -80,42 +80,82 @@ bool readSideToMove(std::string_view text, size_t& index, Board& board) {
 }
 
 // File of the colour's king when it stands on b..g of its back rank (where a
-// Chess960 castling letter needs it), else NO_FILE.
+// Chess960 castling right needs it), else NO_FILE.
 File chess960KingFile(const Piece placement[SQUARE_COUNT], Color c) {
     for (File f = 1; f <= 6; ++f)
         if (placement[backRankOf(c) | f] == makePiece(c, KING)) return f;
     return NO_FILE;
 }
 
-// "KQkq" letters keep the castling files; Chess960 letters A..H / a..h name
-// the rook's file and take the king's file from the placement.
+// File of the colour's rook on its back rank farthest from the king on the
+// wing, NO_FILE when there is none.
+File outermostRookFile(const Piece placement[SQUARE_COUNT], Color c, File kingFile, bool kingSide) {
+    const int step = kingSide ? -1 : 1;
+    for (File f = kingSide ? FILE_H : FILE_A; f != kingFile; f += step)
+        if (placement[backRankOf(c) | f] == makePiece(c, ROOK)) return f;
+    return NO_FILE;
+}
+
+// A Chess960 right: the king's file and the rook's file, which lies on the
+// short side when it is beyond the king.
+void addChess960Right(Board& board, Color c, File kingFile, File rookFile) {
+    board.castleKingFile = kingFile;
+    if (rookFile < kingFile) {
+        board.castlingFlags |= longCastleRight(c);
+        board.castleLongRookFile = rookFile;
+    } else {
+        board.castlingFlags |= shortCastleRight(c);
+        board.castleShortRookFile = rookFile;
+    }
+}
+
+// A letter K, Q, k or q in Chess960: the right of the outermost rook on that
+// wing; a king off b..g, or a wing without a rook, gives none.
+void addOutermostRookRight(const Piece placement[SQUARE_COUNT], int right, Board& board) {
+    const Color colour = (right & (WHITE_SHORT | WHITE_LONG)) != 0 ? WHITE : BLACK;
+    const bool kingSide = (right & (WHITE_SHORT | BLACK_SHORT)) != 0;
+    const File kingFile = chess960KingFile(placement, colour);
+    if (kingFile == NO_FILE) return;
+    const File rookFile = outermostRookFile(placement, colour, kingFile, kingSide);
+    if (rookFile != NO_FILE) addChess960Right(board, colour, kingFile, rookFile);
+}
+
+// The right a letter K, Q, k or q names, 0 for any other character.
+int standardLetterRight(char c) {
+    switch (c) {
+    case 'K': return WHITE_SHORT;
+    case 'Q': return WHITE_LONG;
+    case 'k': return BLACK_SHORT;
+    case 'q': return BLACK_LONG;
+    default: return 0;
+    }
+}
+
+// "KQkq" letters keep the castling files, or in Chess960 name the outermost
+// rook on that wing. File letters A..H / a..h name the rook's file and take
+// the king's file from the placement, in either mode.
 bool readCastlingRights(std::string_view text, size_t& index, const Piece placement[SQUARE_COUNT],
-                        Board& board) {
+                        bool chess960, Board& board) {
     for (;; ++index) {
         if (index >= text.size()) return false;
         const char c = text[index];
-        switch (c) {
-        case '-': ++index; return true;
-        case 'K': board.castlingFlags |= WHITE_SHORT; continue;
-        case 'Q': board.castlingFlags |= WHITE_LONG; continue;
-        case 'k': board.castlingFlags |= BLACK_SHORT; continue;
-        case 'q': board.castlingFlags |= BLACK_LONG; continue;
-        default: break;
+        if (c == '-') {
+            ++index;
+            return true;
+        }
+        if (const int right = standardLetterRight(c)) {
+            if (chess960)
+                addOutermostRookRight(placement, right, board);
+            else
+                board.castlingFlags |= right;
+            continue;
         }
         const bool whiteLetter = c >= 'A' && c <= 'H';
         if (!whiteLetter && !(c >= 'a' && c <= 'h')) return true;
         const Color colour = whiteLetter ? WHITE : BLACK;
-        const File rookFile = c - (whiteLetter ? 'A' : 'a');
         const File kingFile = chess960KingFile(placement, colour);
         if (kingFile == NO_FILE) return false;
-        board.castleKingFile = kingFile;
-        if (rookFile < kingFile) {
-            board.castlingFlags |= longCastleRight(colour);
-            board.castleLongRookFile = rookFile;
-        } else {
-            board.castlingFlags |= shortCastleRight(colour);
-            board.castleShortRookFile = rookFile;
-        }
+        addChess960Right(board, colour, kingFile, c - (whiteLetter ? 'A' : 'a'));
     }
 }
 
@@ -182,7 +222,7 @@ void dropImpossibleEnPassant(Board& board) {
 
 }  // namespace
 
-bool Board::setFromFen(std::string_view text) {
+bool Board::setFromFen(std::string_view text, bool chess960) {
     Board scratch{};
     scratch.clearBoard();
     Piece placement[SQUARE_COUNT];
@@ -190,7 +230,7 @@ bool Board::setFromFen(std::string_view text) {
 
     size_t index = 0;
     if (!readPlacement(text, index, placement) || !readSideToMove(text, index, scratch) ||
-        !readCastlingRights(text, index, placement, scratch)) {
+        !readCastlingRights(text, index, placement, chess960, scratch)) {
         sendLine("Error in FEN at character " + std::to_string(index));
         return false;
     }

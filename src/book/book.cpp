@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "board/bitboard.h"
 #include "frontend/platform.h"
 #include "frontend/random.h"
 #include "movegen/movegen.h"
@@ -16,8 +17,11 @@ constexpr int64_t RECORD_SIZE = 16;
 constexpr int CASTLING_KEY_BASE = 768;
 constexpr int EN_PASSANT_KEY_BASE = 772;
 constexpr int WHITE_TO_MOVE_KEY = 780;
-// A book move names its squares in the low 12 bits, as our move word does.
+// A book move names its squares in the low 12 bits, as our move word does;
+// bits 12-14 hold the promotion as 0 none, 1 knight, 2 bishop, 3 rook, 4 queen.
 constexpr Move SQUARE_BITS = 0xFFF;
+constexpr int BOOK_PROMOTION_SHIFT = 12;
+constexpr int BOOK_QUEEN_PROMOTION = 4;
 
 struct BookEntry {
     uint64_t key;
@@ -30,56 +34,61 @@ struct BookEntry {
     std::exit(1);
 }
 
-uint64_t readBigEndian(std::FILE* file, int byteCount) {
-    unsigned char bytes[8];
-    if (std::fread(bytes, 1, byteCount, file) != static_cast<size_t>(byteCount))
-        failBook("Failed to read " + std::to_string(byteCount) + " bytes from book file");
+uint64_t bigEndianValue(const unsigned char* bytes, int byteCount) {
     uint64_t value = 0;
     for (int i = 0; i < byteCount; ++i) value = (value << 8) | bytes[i];
     return value;
 }
 
-BookEntry readEntry(int64_t index) {
+// False when the record cannot be read whole: the file shrank or was
+// rewritten since it was opened. The two learning fields are not used.
+bool readEntry(int64_t index, BookEntry& entry) {
     std::FILE* file = openingBook.file;
-    if (std::fseek(file, static_cast<long>(index * RECORD_SIZE), SEEK_SET) != 0)
-        failBook("Failed to read book entry at index " + std::to_string(index));
-    BookEntry entry;
-    entry.key = readBigEndian(file, 8);
-    entry.move = static_cast<uint16_t>(readBigEndian(file, 2));
-    entry.weight = static_cast<uint16_t>(readBigEndian(file, 2));
-    readBigEndian(file, 2);  // the two learning fields are not used
-    readBigEndian(file, 2);
-    return entry;
+    unsigned char bytes[RECORD_SIZE];
+    if (std::fseek(file, static_cast<long>(index * RECORD_SIZE), SEEK_SET) != 0 ||
+        std::fread(bytes, 1, RECORD_SIZE, file) != static_cast<size_t>(RECORD_SIZE))
+        return false;
+    entry.key = bigEndianValue(bytes, 8);
+    entry.move = static_cast<uint16_t>(bigEndianValue(bytes + 8, 2));
+    entry.weight = static_cast<uint16_t>(bigEndianValue(bytes + 10, 2));
+    return true;
 }
 
-// Index of the first record with the key, or entryCount when there is none.
-int64_t findFirstEntry(uint64_t key) {
+// The index of the first record with the key, entryCount when there is none;
+// false when a record cannot be read.
+bool findFirstEntry(uint64_t key, int64_t& first) {
     int64_t low = 0;
     int64_t high = openingBook.entryCount - 1;
+    BookEntry entry;
     while (low < high) {
         const int64_t middle = (low + high) / 2;
-        if (readEntry(middle).key < key)
+        if (!readEntry(middle, entry)) return false;
+        if (entry.key < key)
             low = middle + 1;
         else
             high = middle;
     }
-    return readEntry(low).key == key ? low : openingBook.entryCount;
+    if (!readEntry(low, entry)) return false;
+    first = entry.key == key ? low : openingBook.entryCount;
+    return true;
 }
 
-// Walks the records of the key, letting each replace the earlier choice with
-// probability weight / running sum. While the sum is still 0 (zero weights
-// only) no record can be chosen, and no remainder by 0 is taken.
-uint16_t chooseBookMove(uint64_t key) {
-    uint32_t weightSum = 0;
-    uint16_t chosen = 0;
-    for (int64_t i = findFirstEntry(key); i < openingBook.entryCount; ++i) {
-        const BookEntry entry = readEntry(i);
-        if (entry.key != key) break;
-        weightSum += entry.weight;
-        const uint32_t draw = drawRandom32();
-        if (weightSum != 0 && draw % weightSum < entry.weight) chosen = entry.move;
+// The legal move a book move names, or NO_MOVE. Castling is stored as the
+// king moving onto its own rook, as our castling move names it.
+Move legalMoveOf(uint16_t bookMove, const MoveListEntry* legal, int legalCount) {
+    const int promotionCode = bookMove >> BOOK_PROMOTION_SHIFT;
+    if (promotionCode > BOOK_QUEEN_PROMOTION) return NO_MOVE;
+    const PieceType promotion = promotionCode == 0 ? NO_TYPE : KNIGHT + promotionCode - 1;
+    for (int i = 0; i < legalCount; ++i) {
+        const Move move = legal[i].move;
+        if ((move & SQUARE_BITS) == (bookMove & SQUARE_BITS) && movePromotion(move) == promotion) return move;
     }
-    return chosen;
+    return NO_MOVE;
+}
+
+BookProbe readFailure() {
+    closeBook();
+    return {NO_MOVE, true};
 }
 
 }  // namespace
@@ -96,6 +105,9 @@ void openBook(const std::string& name) {
         closeBook();
         return;
     }
+    // Unbuffered, so that every read sees the file as it is now: a buffer would
+    // go on serving records of a file that has since shrunk.
+    std::setvbuf(openingBook.file, nullptr, _IONBF, 0);
     if (std::fseek(openingBook.file, 0, SEEK_END) != 0) failBook("Failed to open book file " + name);
     const long size = std::ftell(openingBook.file);
     if (size < 0) failBook("Failed to open book file " + name);
@@ -116,6 +128,8 @@ std::string openBookName() {
     return open ? openingBook.fileName : std::string();
 }
 
+// The en-passant file counts only when a pawn of the side to move stands
+// beside the pawn that has just made the double step, as book files count it.
 Key polyglotKey(const Board& board) {
     Key key = 0;
     for (Square s = 0; s < SQUARE_COUNT; ++s) {
@@ -128,21 +142,36 @@ Key polyglotKey(const Board& board) {
     for (int i = 0; i < 4; ++i)
         if (board.castlingFlags & CASTLING_RIGHTS_IN_KEY_ORDER[i])
             key ^= POLYGLOT_RANDOM64[CASTLING_KEY_BASE + i];
-    if (board.enPassantTarget != NO_SQUARE)
-        key ^= POLYGLOT_RANDOM64[EN_PASSANT_KEY_BASE + fileOf(board.enPassantTarget)];
-    if (board.toMove == WHITE) key ^= POLYGLOT_RANDOM64[WHITE_TO_MOVE_KEY];
+    const Square target = board.enPassantTarget;
+    const Color us = board.toMove;
+    if (target != NO_SQUARE && (board.pieces(us, PAWN) & STEP_ATTACKS[makePiece(opponent(us), PAWN)][target]))
+        key ^= POLYGLOT_RANDOM64[EN_PASSANT_KEY_BASE + fileOf(target)];
+    if (us == WHITE) key ^= POLYGLOT_RANDOM64[WHITE_TO_MOVE_KEY];
     return key;
 }
 
-Move probeBook(const Board& board) {
-    if (openBookName().empty()) return NO_MOVE;
-    const uint16_t bookMove = chooseBookMove(polyglotKey(board));
-    if (bookMove == 0) return NO_MOVE;
-    // Castling is stored as the king moving onto its own rook, as our castling
-    // move names it. A non-zero promotion field never matches a legal move.
-    MoveListEntry moves[MAX_MOVES];
-    const int count = generateLegalMoves(board, moves);
-    for (int i = 0; i < count; ++i)
-        if ((moves[i].move & SQUARE_BITS) == bookMove) return moves[i].move;
-    return NO_MOVE;
+// Walks the records of the key, letting each replace the earlier choice with
+// probability weight / running sum. While the sum is still 0 (zero weights
+// only) no record can be chosen, and no remainder by 0 is taken. Records of
+// moves the allowed list leaves out take no part, not even in the draws.
+BookProbe probeBook(const Board& board, const Move* allowedMoves) {
+    if (openBookName().empty()) return {};
+    const uint64_t key = polyglotKey(board);
+    int64_t index = 0;
+    if (!findFirstEntry(key, index)) return readFailure();
+    MoveListEntry legal[MAX_MOVES];
+    const int legalCount = generateLegalMoves(board, legal);
+    uint32_t weightSum = 0;
+    Move chosen = NO_MOVE;
+    for (; index < openingBook.entryCount; ++index) {
+        BookEntry entry;
+        if (!readEntry(index, entry)) return readFailure();
+        if (entry.key != key) break;
+        const Move move = legalMoveOf(entry.move, legal, legalCount);
+        if (!listAdmits(allowedMoves, move)) continue;
+        weightSum += entry.weight;
+        const uint32_t draw = drawRandom32();
+        if (weightSum != 0 && draw % weightSum < entry.weight) chosen = move;
+    }
+    return {chosen, false};
 }

@@ -28,7 +28,16 @@ void openBook(const std::string& name);
 void closeBook();
 // The name of the open book, or "" when none is open.
 std::string openBookName();
-// A legal move of the position chosen from the book, or NO_MOVE.
-Move probeBook(const Board& board);
+// What a probe found: a legal move, or NO_MOVE. readFailed: the file could no
+// longer be read where its records should be (it shrank or was rewritten since
+// it was opened); the book is then closed, and the next search opens it again.
+struct BookProbe {
+    Move move = NO_MOVE;
+    bool readFailed = false;
+};
+
+// A legal move of the position chosen from the book among the allowed moves
+// (a NO_MOVE-ended list; empty, or nullptr, allows every move).
+BookProbe probeBook(const Board& board, const Move* allowedMoves = nullptr);
 // The key under which book files store the position.
 Key polyglotKey(const Board& board);

@@ -7,6 +7,7 @@
 #include "board/psq.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
+#include "frontend/platform.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
 
@@ -37,12 +38,17 @@ void playListedMove(Board& board, Move move, RestoreInfo& scratch) {
 }
 
 // Plays the remaining tokens as moves; the first one that is not a legal move
-// of the position reached ends the list.
+// of the position reached ends the list, and one "info string" line names it,
+// so that an interface whose game went out of step can see where.
 void playMoveList(TokenReader& reader) {
     RestoreInfo scratch;
     while (reader.hasMore()) {
-        const Move move = moveFromUci(rootBoard, reader.readToken());
-        if (move == NO_MOVE || !isLegalMove(rootBoard, move)) return;
+        const std::string token = reader.readToken();
+        const Move move = moveFromUci(rootBoard, token);
+        if (move == NO_MOVE || !isLegalMove(rootBoard, move)) {
+            sendLine("info string Illegal move in position command: " + token);
+            return;
+        }
         playListedMove(rootBoard, move, scratch);
     }
 }
@@ -60,7 +66,7 @@ void positionCommand(TokenReader& reader) {
             fen += token;
             fen += ' ';
         }
-        if (!rootBoard.setFromFen(fen)) return;
+        if (!rootBoard.setFromFen(fen, optionBool(OptionId::UCI_CHESS960))) return;
     }
     if (!reader.hasMore()) return;
     if (token != "moves") token = reader.readToken();

@@ -7,7 +7,7 @@
 #include "frontend/options.h"
 #include "frontend/platform.h"
 #include "frontend/startup.h"
-#include "search/book_move.h"
+#include "frontend/book_move.h"
 #include "search/tt.h"
 
 namespace {

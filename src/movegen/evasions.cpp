@@ -1,6 +1,7 @@
 // Replies to a check, all legal: king steps to safe squares, then (against a
 // single checker) captures of the checker, interpositions on a slider's line
-// and the en-passant capture of a checking pawn, by pieces that are not pinned.
+// and en-passant captures that take a checking pawn or block a slider's line,
+// by pieces that are not pinned.
 #include "board/bitboard.h"
 #include "board/board.h"
 #include "movegen/generator_parts.h"
@@ -92,9 +93,11 @@ MoveListEntry* emitInterpositions(const Board& board, MoveListEntry* list, Bitbo
     return emitPieceMoves<Us, KNIGHT, BISHOP, ROOK, QUEEN>(board, list, between, ~pinned);
 }
 
-// The en-passant capture of a checking pawn, when it is the pawn that has just
-// made the double step (the only one the capture removes), unless lifting both
-// pawns opens a line onto the king.
+// The en-passant capture, when it takes the checking pawn (the one that has
+// just made the double step) or lands on the checking slider's line. The
+// latter happens only in set-up positions, but every legal reply is listed.
+// Either way it is refused when, with both pawns lifted and the capturer on
+// the target, a bishop, rook or queen reaches the king.
 template <Color Us>
 MoveListEntry* emitEnPassantEvasions(const Board& board, MoveListEntry* list, Square checker,
                                      Bitboard pinned) {
@@ -102,13 +105,18 @@ MoveListEntry* emitEnPassantEvasions(const Board& board, MoveListEntry* list, Sq
     constexpr Color THEM = G::THEM;
     const Square target = board.enPassantTarget;
     Bitboard capturers = enPassantCapturers<Us>(board) & ~pinned;
-    if (!capturers || checker != target - G::PUSH) return list;
-
+    if (!capturers) return list;
     const Square king = board.kingSquareOf[Us];
+    const Square victim = target - G::PUSH;
+    const bool takesChecker = checker == victim;
+    const bool blocksChecker = (BETWEEN_MASK[king][checker] & SQUARE_BIT[target]) != 0;
+    if (!takesChecker && !blocksChecker) return list;
+
     const Bitboard enemyQueens = board.pieces(THEM, QUEEN);
     while (capturers) {
         const Square from = popLowestSquare(capturers);
-        const Bitboard after = board.occupied() & ~SQUARE_BIT[checker] & ~SQUARE_BIT[from];
+        const Bitboard after =
+            (board.occupied() & ~SQUARE_BIT[victim] & ~SQUARE_BIT[from]) | SQUARE_BIT[target];
         if (((board.pieces(THEM, BISHOP) | enemyQueens) & bishopAttacks(king, after)) ||
             ((board.pieces(THEM, ROOK) | enemyQueens) & rookAttacks(king, after))) {
             continue;
@@ -132,8 +140,7 @@ MoveListEntry* emitEvasions(const Board& board, MoveListEntry* list) {
     if (checkerType == BISHOP || checkerType == ROOK || checkerType == QUEEN) {
         list = emitInterpositions<Us>(board, list, BETWEEN_MASK[board.kingSquareOf[Us]][checker], pinned);
     }
-    if (checkerType == PAWN) list = emitEnPassantEvasions<Us>(board, list, checker, pinned);
-    return list;
+    return emitEnPassantEvasions<Us>(board, list, checker, pinned);
 }
 
 }  // namespace

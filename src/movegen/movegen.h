@@ -22,6 +22,15 @@ struct MoveListEntry {
 // Room for every move of any position the engine plays.
 constexpr int MAX_MOVES = 256;
 
+// Whether a NO_MOVE-ended list of moves, such as the "searchmoves" of a search
+// request, admits the move: an empty list, or none at all, admits every move.
+inline bool listAdmits(const Move* list, Move move) {
+    if (list == nullptr || list[0] == NO_MOVE) return true;
+    for (; *list != NO_MOVE; ++list)
+        if (*list == move) return true;
+    return false;
+}
+
 // Not in check: captures (en passant included) and every queen promotion.
 int generateCaptures(const Board& board, MoveListEntry* list);
 // Not in check: quiet moves, rook/bishop/knight promotions and castling.

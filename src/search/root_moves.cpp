@@ -15,13 +15,6 @@ constexpr Value FAIL_LOW_MARGIN = 40;
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
 
-bool isListed(const Move* searchMoves, Move move) {
-    if (searchMoves == nullptr || searchMoves[0] == NO_MOVE) return true;
-    for (; *searchMoves != NO_MOVE; ++searchMoves)
-        if (*searchMoves == move) return true;
-    return false;
-}
-
 // Copies a NO_MOVE-ended line of at most MAX_PLY moves; the copy is always ended.
 void copyLine(const Move* from, Move* to) {
     int k = 0;
@@ -61,7 +54,7 @@ void buildRootTable(RootSearch& root, const Move* searchMoves) {
     table.count = 0;
     for (int k = 0; k < legalCount; ++k) {
         const Move move = legalMoves[k].move;
-        if (!isListed(searchMoves, move)) continue;
+        if (!listAdmits(searchMoves, move)) continue;
         RootMoveEntry& entry = table.entries[table.count++];
         entry.move = move;
         entry.moveNodes = 0;

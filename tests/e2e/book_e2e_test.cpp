@@ -1,65 +1,87 @@
 // The opening book over UCI: a move the book knows is played at once.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
+#include <regex>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
+#include "book_files.h"
 #include "engine_process.h"
 
 namespace {
 
-// One record for the start position: key, e2e4 (origin 12, destination 28),
-// weight 1 and empty learning fields, all big-endian.
-const std::string START_POSITION_RECORD("\x46\x3b\x96\x18\x16\x91\xfc\x9c"
-                                        "\x03\x1c\x00\x01\x00\x00\x00\x00",
-                                        16);
+constexpr uint64_t START_KEY = 0x463b96181691fc9cULL;
+constexpr uint64_t AFTER_E4_KEY = 0x823c9b50fd114196ULL;
 
 class BookE2e : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/book_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        directory = pattern;
-        bookPath = directory + "/opening.bin";
-        std::ofstream(bookPath, std::ios::binary) << START_POSITION_RECORD;
-        // The same position answered with d2d4 (origin 11, destination 27).
-        otherBookPath = directory + "/other.bin";
-        std::string other = START_POSITION_RECORD;
-        other[8] = '\x02';
-        other[9] = '\xdb';
-        std::ofstream(otherBookPath, std::ios::binary) << other;
-    }
-    void TearDown() override {
-        std::remove(bookPath.c_str());
-        std::remove(otherBookPath.c_str());
-        rmdir(directory.c_str());
+    // The engine's whole output for the commands, with OwnBook on and the book
+    // file holding the records.
+    std::string runWithBook(const std::vector<BookRecord>& records, const std::string& commands) {
+        const std::string path = files.write("opening.bin", records);
+        const EngineRun run = runEngine("setoption name Book File value " + path + "\n" + commands);
+        EXPECT_EQ(run.exitStatus, 0);
+        EXPECT_EQ(run.err, "");
+        return run.out;
     }
 
-    std::string directory;
-    std::string bookPath;
-    std::string otherBookPath;
+    BookFiles files;
 };
 
 TEST_F(BookE2e, BookMoveIsPlayedWithoutASearchUnlessOwnBookIsOff) {
-    const std::string setBook = "setoption name Book File value " + bookPath + "\n";
-    const EngineRun fromBook = runEngine(setBook + "position startpos\ngo depth 5\n");
-    EXPECT_EQ(fromBook.out, bannerLine() + "bestmove e2e4\n");
-    EXPECT_EQ(fromBook.exitStatus, 0);
-
-    const EngineRun searched =
-        runEngine(setBook + "setoption name OwnBook value false\nposition startpos\ngo depth 5\n");
-    EXPECT_EQ(searched.out.rfind(bannerLine() + "info depth 2\n", 0), 0u) << searched.out;
-    EXPECT_EQ(searched.exitStatus, 0);
+    const std::vector<BookRecord> book = {{START_KEY, bookMove("e2e4"), 1}};
+    EXPECT_EQ(runWithBook(book, "position startpos\ngo depth 5\n"), bannerLine() + "bestmove e2e4\n");
+    const std::string searched =
+        runWithBook(book, "setoption name OwnBook value false\nposition startpos\ngo depth 5\n");
+    EXPECT_EQ(searched.rfind(bannerLine() + "info depth 2\n", 0), 0u) << searched;
 }
 
 TEST_F(BookE2e, ChangedBookFileIsOpenedAtTheNextGo) {
-    const EngineRun run = runEngine("setoption name Book File value " + bookPath +
-                                    "\nposition startpos\ngo depth 5\n"
-                                    "setoption name Book File value " + otherBookPath +
-                                    "\ngo depth 5\n");
-    EXPECT_EQ(run.out, bannerLine() + "bestmove e2e4\nbestmove d2d4\n");
+    const std::string other = files.write("other.bin", {{START_KEY, bookMove("d2d4"), 1}});
+    EXPECT_EQ(runWithBook({{START_KEY, bookMove("e2e4"), 1}},
+                          "position startpos\ngo depth 5\nsetoption name Book File value " + other +
+                              "\ngo depth 5\n"),
+              bannerLine() + "bestmove e2e4\nbestmove d2d4\n");
+}
+
+// Requests the book answers at once: a fixed time per move, a position set up
+// with an en-passant square no pawn can use, search moves the book knows.
+TEST_F(BookE2e, BookAnswersTheseRequestsAtOnce) {
+    struct Case {
+        std::vector<BookRecord> book;
+        std::string commands;
+        std::string answer;
+    };
+    const Case cases[] = {
+        {{{START_KEY, bookMove("e2e4"), 1}}, "position startpos\ngo movetime 60000\n", "bestmove e2e4\n"},
+        {{{AFTER_E4_KEY, bookMove("e7e5"), 1}},
+         "position fen rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\ngo depth 5\n",
+         "bestmove e7e5\n"},
+        {{{START_KEY, bookMove("c2c3"), 1}, {START_KEY, bookMove("f2f4"), 1}},
+         "position startpos\ngo wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4\n",
+         "bestmove f2f4\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runWithBook(c.book, c.commands), bannerLine() + c.answer) << c.commands;
+}
+
+// Requests the book leaves to the search: one that waits for "stop", and one
+// whose search moves the book does not know.
+TEST_F(BookE2e, SearchAnswersTheseRequests) {
+    struct Case {
+        std::string go;
+        std::string answerPattern;
+    };
+    const Case cases[] = {
+        {"go infinite\n", "bestmove [a-h][1-8][a-h][1-8]( ponder [a-h][1-8][a-h][1-8])?\n$"},
+        {"go wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4\n",
+         "bestmove (a2a3|f2f4)( ponder [a-h][1-8][a-h][1-8])?\n$"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = runWithBook({{START_KEY, bookMove("c2c3"), 1}}, "position startpos\n" + c.go);
+        EXPECT_EQ(out.rfind(bannerLine() + "info depth 2\n", 0), 0u) << out;
+        EXPECT_TRUE(std::regex_search(out, std::regex(c.answerPattern))) << out;
+    }
 }
 
 }  // namespace

@@ -104,5 +104,8 @@ int EngineSession::finish(int withinMs) {
     if (output_ >= 0) kill(pid_, SIGKILL);
     const int status = waitForExit(pid_);
     pid_ = -1;
+    char chunk[4096];
+    ssize_t n;
+    while (errors_ >= 0 && (n = read(errors_, chunk, sizeof chunk)) > 0) errorOutput.append(chunk, static_cast<size_t>(n));
     return status;
 }

@@ -32,12 +32,13 @@ public:
     // Lines that arrive within the time, all of them.
     std::vector<TimedLine> collectFor(int ms);
     // Waits for the process to end (killing it after the time): its exit
-    // status, or -1 when it was killed.
+    // status, or -1 when it was killed. Its standard error is then in `errorOutput`.
     int finish(int withinMs);
 
     int64_t elapsedMs() const;
 
     std::vector<TimedLine> transcript;
+    std::string errorOutput;
 
 private:
     // The next whole line, or nothing when none arrives before the deadline.

@@ -2,6 +2,7 @@
 // "ucinewgame" and look at the result with "d".
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "engine_process.h"
@@ -69,8 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetUpCase{"TokensAfterStartposWithoutMovesAreIgnored", "position startpos e2e4\n", START},
         SetUpCase{"PositionWithoutArgumentsKeepsTheBoard",
                   "position startpos moves e2e4\nposition\nposition foo\n", AFTER_E4},
-        SetUpCase{"IllegalMoveEndsTheList", "position startpos moves e2e4 e2e5 e7e5\n", AFTER_E4},
-        SetUpCase{"GarbageMoveEndsTheList", "position startpos moves e2e4 j9x0 e7e5\n", AFTER_E4},
         SetUpCase{"CastlingKingToItsSquare", CASTLING + "e1g1 e8c8\n", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
         SetUpCase{"CastlingKingTakesRook", CASTLING + "e1h1 e8a8\n", "2kr3r/8/8/8/8/8/8/R4RK1 w - -"},
         SetUpCase{"Chess960Castling", "position fen 1k6/8/8/8/8/8/8/RK6 w A - 0 1 moves b1a1\n",
@@ -79,11 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "3rQ3/7k/8/8/8/8/8/4K3 w - -"},
         SetUpCase{"CapturingUnderPromotion", "position fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7d8n\n",
                   "3N4/6k1/8/8/8/8/8/4K3 b - -"},
-        SetUpCase{"PromotionWithoutPieceEndsTheList",
-                  "position fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8 g7g6\n",
-                  "3r4/4P1k1/8/8/8/8/8/4K3 w - -"},
         SetUpCase{"EnPassant", "position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6\n",
                   "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+        SetUpCase{"EnPassantBlockingACheck", "position fen 8/8/8/1k6/3Pp3/8/8/4KQ2 b - d3 0 1 moves e4d3\n",
+                  "8/8/8/1k6/8/3p4/8/4KQ2 w - -"},
         SetUpCase{"FlipTwice", "position startpos moves e2e4 e7e5 g1f3\nflip\nflip\n",
                   "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
         SetUpCase{"FlipOnce", "position startpos moves e2e4 e7e5 g1f3\nflip\n",
@@ -105,6 +103,43 @@ TEST(PositionReport, StartposWithMovesShowsTheDiagram) {
                                  separator + AFTER_E4_E5 + "\n";
     const std::string report = boardAfter("position startpos moves e2e4 e7e5\n");
     EXPECT_EQ(report.substr(0, expected.size()), expected);
+}
+
+// A move that is not legal ends the list, and one line names it as sent.
+TEST(PositionReport, RefusedMoveIsNamedAndEndsTheList) {
+    struct Case {
+        std::string commands;
+        std::string refused;
+        std::string fen;
+    };
+    const Case cases[] = {
+        {"position startpos moves e2e4 e2e5 e7e5\n", "e2e5", AFTER_E4},
+        {"position startpos moves e2e4 j9x0 e7e5\n", "j9x0", AFTER_E4},
+        {"position fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8 g7g6\n", "e7e8",
+         "3r4/4P1k1/8/8/8/8/8/4K3 w - -"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(boardAfter(c.commands), "info string Illegal move in position command: " + c.refused +
+                                              "\n" + boardAfter("position fen " + c.fen + "\n"))
+            << c.commands;
+    }
+}
+
+// With "UCI_Chess960" on, "KQkq" name the outermost rooks whatever the king's
+// file, so the king on b1 castles with the h1 rook and Black moves next; the
+// same text in standard chess has no rights and refuses the move.
+TEST(PositionReport, Chess960ReadsKQkqAsTheOutermostRooks) {
+    const std::string setUp = "position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1 moves b1h1\n";
+    const std::string chess960 = "setoption name UCI_Chess960 value true\n";
+    const std::string castled = boardAfter(chess960 + setUp);
+    EXPECT_EQ(fenLineOf(castled), "rk5r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b kq -");
+    EXPECT_EQ(castled, boardAfter("position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b ha - 0 1\n"));
+    // The answer is a move of a black piece.
+    const std::string reply = replyTo(chess960 + setUp + "go depth 3\n");
+    EXPECT_TRUE(std::regex_search(reply, std::regex("\nbestmove [a-h][78][a-h][1-8]"))) << reply;
+
+    EXPECT_EQ(boardAfter(setUp), "info string Illegal move in position command: b1h1\n" +
+                                     boardAfter("position fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w - -\n"));
 }
 
 TEST(PositionReport, FailedFenKeepsTheBoardAndSkipsItsMoves) {

@@ -17,9 +17,9 @@ struct FenOutcome {
     std::string output;
 };
 
-FenOutcome setFenCapturingOutput(Board& board, std::string_view fen) {
+FenOutcome setFenCapturingOutput(Board& board, std::string_view fen, bool chess960 = false) {
     ::testing::internal::CaptureStdout();
-    const bool accepted = board.setFromFen(fen);
+    const bool accepted = board.setFromFen(fen, chess960);
     return {accepted, ::testing::internal::GetCapturedStdout()};
 }
 
@@ -76,6 +76,53 @@ TEST_F(FenTest, Chess960LettersSetTheCastlingFiles) {
     // The standard letters are written back, whatever the files.
     EXPECT_EQ(board.toFen(), "rk5r/8/8/8/8/8/8/RK5R w KQkq -");
     EXPECT_TRUE(boardIsConsistent(board));
+}
+
+// In Chess960 "KQkq" name the outermost rook on each wing, wherever the king
+// stands on b..g; the same text read as standard chess keeps the standard
+// files and drops what they do not fit.
+TEST_F(FenTest, Chess960ReadsKQkqAsTheOutermostRooks) {
+    struct Case {
+        const char* fen;
+        int chess960Flags;
+        File kingFile;
+        File shortRookFile;
+        File longRookFile;
+        int standardFlags;
+    };
+    const Case cases[] = {
+        {"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1", 15, FILE_B, FILE_H, FILE_A, 0},
+        {START_FEN, 15, FILE_E, FILE_H, FILE_A, 15},
+        // Of two rooks on a wing, the one in the corner.
+        {"1r3krr/8/8/8/8/8/8/1R3KRR b KQkq -", 15, FILE_F, FILE_H, FILE_B, 0},
+        {"r3k1rr/8/8/8/8/8/8/R3K1RR w KQkq -", 15, FILE_E, FILE_H, FILE_A, 15},
+        {"rr2k2r/8/8/8/8/8/8/RR2K2R w KQkq -", 15, FILE_E, FILE_H, FILE_A, 15},
+        {"3k4/8/8/8/8/8/8/R2K4 w Q -", WHITE_LONG, FILE_D, FILE_H, FILE_A, 0},
+        // A wing without a rook, or a king in the corner, gives no right.
+        {"4k3/8/8/8/8/8/8/1K5R w KQ -", WHITE_SHORT, FILE_B, FILE_H, FILE_A, 0},
+        {"4k3/8/8/8/8/8/8/K6R w K -", 0, FILE_E, FILE_H, FILE_A, 0},
+    };
+    for (const Case& c : cases) {
+        Board board{};
+        ASSERT_TRUE(board.setFromFen(c.fen, true)) << c.fen;
+        EXPECT_EQ(board.castlingFlags, c.chess960Flags) << c.fen;
+        EXPECT_EQ(board.castleKingFile, c.kingFile) << c.fen;
+        EXPECT_EQ(board.castleShortRookFile, c.shortRookFile) << c.fen;
+        EXPECT_EQ(board.castleLongRookFile, c.longRookFile) << c.fen;
+        EXPECT_TRUE(boardIsConsistent(board)) << c.fen;
+        EXPECT_EQ(boardFromFen(c.fen).castlingFlags, c.standardFlags) << c.fen;
+    }
+}
+
+// Rook-file letters mean the same in both modes.
+TEST_F(FenTest, RookFileLettersReadAlikeInEitherMode) {
+    for (const char* fen : {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1",
+                            "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb -",
+                            "r3k2r/8/8/8/8/8/8/R3K2R w HAha -"}) {
+        Board chess960{};
+        ASSERT_TRUE(chess960.setFromFen(fen, true)) << fen;
+        EXPECT_TRUE(boardsEqual(chess960, boardFromFen(fen))) << fen;
+    }
 }
 
 TEST_F(FenTest, CastleRightMaskFollowsTheCastlingFiles) {
@@ -344,6 +391,7 @@ TEST_F(FenFuzzTest, RandomAndMutatedTextsLeaveAValidBoard) {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "rnbqkbnr/pp2pppp/8/2ppP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3",
         "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1",
+        "1r3krr/pppppppp/8/8/8/8/PPPPPPPP/1R3KRR w KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
         "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1",
     };
@@ -376,7 +424,8 @@ TEST_F(FenFuzzTest, RandomAndMutatedTextsLeaveAValidBoard) {
         }
 
         const Board before = board;
-        const FenOutcome outcome = setFenCapturingOutput(board, text);
+        // Every other text is read with the Chess960 castling letters.
+        const FenOutcome outcome = setFenCapturingOutput(board, text, round % 2 == 1);
         if (outcome.accepted) {
             ++accepted;
             ASSERT_EQ(outcome.output, "") << text;

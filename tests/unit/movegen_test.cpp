@@ -127,16 +127,36 @@ TEST_F(MoveGenTest, EvasionsOfKingMovesOnly) {
     }
 }
 
-TEST_F(MoveGenTest, EnPassantTakesTheCheckingPawnUnlessALineOpens) {
-    const Move capture = testMove("e4d3ep");
-    // White's d2-d4 checks the c5 king.
-    const std::vector<Move> evasions =
-        generated<generateEvasions>(boardFromFen("8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1"));
-    EXPECT_EQ(std::count(evasions.begin(), evasions.end(), capture), 1);
-    // With the d4 pawn gone the f2 bishop would reach the king.
-    const std::vector<Move> pinnedEvasions =
-        generated<generateEvasions>(boardFromFen("8/8/8/2k5/3Pp3/8/5B2/4K3 b - d3 0 1"));
-    EXPECT_EQ(std::count(pinnedEvasions.begin(), pinnedEvasions.end(), capture), 0);
+// En passant answers a check by taking the checking pawn or by landing on a
+// checking slider's line (possible only in a set-up position), unless lifting
+// both pawns opens a line onto the king. The evasions are every legal reply.
+TEST_F(MoveGenTest, EnPassantEvasionTakesThePawnOrBlocksTheLine) {
+    struct Case {
+        std::string_view fen;
+        bool listed;
+    };
+    const Case cases[] = {
+        // White's d2-d4 checks the c5 king.
+        {"8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", true},
+        // With the d4 pawn gone the f2 bishop would reach the king.
+        {"8/8/8/2k5/3Pp3/8/5B2/4K3 b - d3 0 1", false},
+        // The f1 queen checks the b5 king across d3, and the same for White.
+        {"8/8/8/1k6/3Pp3/8/8/4KQ2 b - d3 0 1", true},
+        {"4kq2/8/8/3pP3/1K6/8/8/8 w - d6 0 1", true},
+        // The b1 queen's line does not pass d3.
+        {"8/8/8/1k6/3Pp3/8/8/1Q2K3 b - d3 0 1", false},
+        // Blocking on d3 would open the fourth rank to the h4 rook.
+        {"8/8/8/8/2kPp2R/8/8/4KQ2 b - d3 0 1", false},
+    };
+    for (const Case& c : cases) {
+        const Board board = boardFromFen(c.fen);
+        ASSERT_TRUE(board.inCheck()) << c.fen;
+        const std::vector<Move> evasions = generated<generateEvasions>(board);
+        const Move capture = makeMove(lowestSquare(board.pieces(board.toMove, PAWN)), board.enPassantTarget,
+                                      NO_TYPE, EN_PASSANT_FLAG);
+        EXPECT_EQ(std::count(evasions.begin(), evasions.end(), capture), c.listed ? 1 : 0) << c.fen;
+        EXPECT_EQ(sortedMoves(evasions), referenceLegalMoves(board)) << c.fen;
+    }
 }
 
 // ---------------------------------------------------------------------------

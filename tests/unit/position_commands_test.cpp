@@ -21,10 +21,12 @@ class PositionCommandTest : public EngineTablesAndTransTableTest {
 protected:
     void SetUp() override { ASSERT_TRUE(rootBoard.setFromFen(START_FEN)); }
 
-    // Runs "position <arguments>".
-    static void position(const std::string& arguments) {
+    // Runs "position <arguments>" and returns what it printed.
+    static std::string position(const std::string& arguments) {
         TokenReader reader(arguments);
+        ::testing::internal::CaptureStdout();
         positionCommand(reader);
+        return ::testing::internal::GetCapturedStdout();
     }
 };
 
@@ -56,12 +58,13 @@ TEST_F(PositionCommandTest, SetsTheRootBoard) {
         // Promotions, one of them a capture to an under-promoted piece.
         {"fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8q", "3rQ3/6k1/8/8/8/8/8/4K3 b - -"},
         {"fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7d8N", "3N4/6k1/8/8/8/8/8/4K3 b - -"},
-        // En passant.
+        // En passant, also blocking a queen's check in a set-up position.
         {"startpos moves e2e4 a7a6 e4e5 d7d5 e5d6", "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+        {"fen 8/8/8/1k6/3Pp3/8/8/4KQ2 b - d3 0 1 moves e4d3", "8/8/8/1k6/8/3p4/8/4KQ2 w - -"},
     };
     for (const PositionCase& c : cases) {
         ASSERT_TRUE(rootBoard.setFromFen("4k3/8/8/8/8/8/8/4K3 w - - 0 1"));
-        position(c.arguments);
+        EXPECT_EQ(position(c.arguments), "") << c.arguments;
         EXPECT_EQ(rootBoard.toFen(), c.fen) << c.arguments;
     }
 }
@@ -86,25 +89,32 @@ TEST_F(PositionCommandTest, MissingOrUnknownFirstTokenKeepsTheBoard) {
     EXPECT_EQ(rootBoard.toFen(), AFTER_E4_E5);
 }
 
+// The list ends at the first move that is not legal, and one line names it as sent.
 TEST_F(PositionCommandTest, MoveListStopsAtTheFirstMoveThatIsNotLegal) {
-    const char* lists[] = {
-        "startpos moves e2e4 e2e5 e7e5",  // a pawn that is gone
-        "startpos moves e2e4 e7e4 e7e5",  // a blocked pawn
-        "startpos moves e2e4 z9z9 e7e5",  // not squares
-        "startpos moves e2e4 e7 e7e5",    // too short
-        "startpos moves e2e4 d2d4 e7e5",  // the other side's piece
-        "startpos moves e2e4 e8g8 e7e5",  // castling through pieces
+    struct Case {
+        const char* arguments;
+        const char* refused;
+        const char* fen;
     };
-    for (const char* arguments : lists) {
-        position(arguments);
-        EXPECT_EQ(rootBoard.toFen(), AFTER_E4) << arguments;
+    const Case cases[] = {
+        {"startpos moves e2e4 e2e5 e7e5", "e2e5", AFTER_E4},  // a pawn that is gone
+        {"startpos moves e2e4 e7e4 e7e5", "e7e4", AFTER_E4},  // a blocked pawn
+        {"startpos moves e2e4 z9z9 e7e5", "z9z9", AFTER_E4},  // not squares
+        {"startpos moves e2e4 e7 e7e5", "e7", AFTER_E4},      // too short
+        {"startpos moves e2e4 d2d4 e7e5", "d2d4", AFTER_E4},  // the other side's piece
+        {"startpos moves e2e4 e8g8 e7e5", "e8g8", AFTER_E4},  // castling through pieces
+        {"startpos moves E2E4", "E2E4", START_FEN_FIELDS},
+        // A pawn reaching the last rank must name its promotion piece.
+        {"fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8e7", "a7a8", "4k3/P7/8/8/8/8/8/4K3 w - -"},
+        // Castling out of check is refused.
+        {"fen r3k2r/8/8/8/8/8/8/R3K1qR w KQkq - 0 1 moves e1g1", "e1g1", "r3k2r/8/8/8/8/8/8/R3K1qR w KQkq -"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(position(c.arguments),
+                  std::string("info string Illegal move in position command: ") + c.refused + "\n")
+            << c.arguments;
+        EXPECT_EQ(rootBoard.toFen(), c.fen) << c.arguments;
     }
-    // A pawn reaching the last rank must name its promotion piece.
-    position("fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1 moves a7a8 e8e7");
-    EXPECT_EQ(rootBoard.toFen(), "4k3/P7/8/8/8/8/8/4K3 w - -");
-    // Castling out of check is refused.
-    position("fen r3k2r/8/8/8/8/8/8/R3K1qR w KQkq - 0 1 moves e1g1");
-    EXPECT_EQ(rootBoard.toFen(), "r3k2r/8/8/8/8/8/8/R3K1qR w KQkq -");
 }
 
 TEST_F(PositionCommandTest, FailedFenKeepsTheBoardAndSkipsTheMoves) {

@@ -1,0 +1,92 @@
+// The book's part in a search request: which requests ask it, how a
+// "searchmoves" list limits it, and a book file that stops being readable.
+#include "frontend/book_move.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "board_test_support.h"
+#include "book/book.h"
+#include "book_files.h"
+#include "frontend/go_command.h"
+#include "frontend/options.h"
+#include "frontend/token_reader.h"
+
+namespace {
+
+constexpr Key START_KEY = 0x463b96181691fc9cULL;
+
+// Each test leaves every option as it found it and the book closed.
+class BookMoveTest : public EngineTablesTest {
+protected:
+    void SetUp() override {
+        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
+        bookPath = files.write("opening.bin", {{START_KEY, bookMove("e2e4"), 1}});
+        setOption("OwnBook", "true");
+        setOption("Book File", bookPath);
+    }
+    void TearDown() override {
+        closeBook();
+        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
+    }
+
+    // What "go <arguments>" in the start position prints before any search.
+    std::string bookAnswerTo(const std::string& arguments) {
+        TokenReader reader(arguments);
+        const SearchLimits limits = parseGoCommand(reader, start);
+        ::testing::internal::CaptureStdout();
+        const Move move = playBookMove(start, limits);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(move != NO_MOVE, printed.find("bestmove ") != std::string::npos) << printed;
+        return printed;
+    }
+
+    OptionRegistry savedOptions;
+    BookFiles files;
+    std::string bookPath;
+    const Board start = boardFromFen(START_FEN);
+};
+
+// Every request that ends by itself asks the book, a fixed time per move
+// included; one that waits for "stop" or ponders does not. A book move must
+// be one of the search moves.
+TEST_F(BookMoveTest, RequestsThatEndByThemselvesAskTheBook) {
+    struct Case {
+        const char* arguments;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"depth 5", "bestmove e2e4\n"},
+        {"movetime 1000", "bestmove e2e4\n"},
+        {"wtime 1000 btime 1000", "bestmove e2e4\n"},
+        {"nodes 5000", "bestmove e2e4\n"},
+        {"infinite", ""},
+        {"movetime 1000 infinite", ""},
+        {"ponder wtime 1000 btime 1000", ""},
+        {"wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4", ""},
+        {"wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 e2e4", "bestmove e2e4\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(bookAnswerTo(c.arguments), c.printed) << c.arguments;
+    setOption("OwnBook", "false");
+    EXPECT_EQ(bookAnswerTo("depth 5"), "");
+}
+
+// A book file cut short while open gives no move and one line; the book is
+// closed, and opened again once the file is whole.
+TEST_F(BookMoveTest, UnreadableBookIsClosedWithOneLine) {
+    ASSERT_EQ(bookAnswerTo("depth 5"), "bestmove e2e4\n");
+    ASSERT_EQ(truncate(bookPath.c_str(), 8), 0);
+    EXPECT_EQ(bookAnswerTo("depth 5"),
+              "info string Could not read the book file " + bookPath + "; book closed\n");
+    EXPECT_EQ(openBookName(), "");
+    EXPECT_EQ(bookAnswerTo("depth 5"), "");
+    files.write("opening.bin", {{START_KEY, bookMove("d2d4"), 1}});
+    EXPECT_EQ(bookAnswerTo("depth 5"), "bestmove d2d4\n");
+}
+
+}  // namespace
