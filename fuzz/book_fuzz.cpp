@@ -11,7 +11,7 @@
 
 #include "../tests/unit/movegen_test_support.h"
 #include "book/book.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/startup.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "../tests/unit/board_consistency.h"
 #include "../tests/unit/movegen_test_support.h"
 #include "board/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/startup.h"
 
 namespace {

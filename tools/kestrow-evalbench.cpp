@@ -15,7 +15,7 @@
 #include "eval/material.h"
 #include "eval/pawns.h"
 #include "eval/weights.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/search_settings.h"
 #include "frontend/startup.h"
 

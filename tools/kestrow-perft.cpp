@@ -10,7 +10,7 @@
 #include "board/board.h"
 #include "board/notation.h"
 #include "count_argument.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/startup.h"
 #include "movegen/perft.h"
 

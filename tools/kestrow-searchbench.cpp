@@ -12,7 +12,7 @@
 #include "count_argument.h"
 #include "frontend/bench_positions.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/startup.h"
 #include "frontend/search_settings.h"
 #include "search/threads.h"

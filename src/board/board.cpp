@@ -7,7 +7,6 @@
 
 #include "board/bitboard.h"
 #include "board/psq.h"
-#include "frontend/platform.h"
 
 namespace {
 
@@ -23,14 +22,15 @@ ScorePair sideToMoveTerm(Color side) {
 
 // A move from or to the king's castling square loses both of that colour's
 // rights, one from or to a rook's castling square loses that rook's right.
-void buildCastleRightMask(File kingFile, File shortRookFile, File longRookFile) {
+void buildCastleRightMask(Board& board) {
     constexpr Square BLACK_BACK_RANK = 56;
-    for (int& rights : CASTLE_RIGHT_MASK) rights = ALL_CASTLING_RIGHTS;
+    uint8_t* mask = board.castleRightMask;
+    for (Square s = 0; s < SQUARE_COUNT; ++s) mask[s] = ALL_CASTLING_RIGHTS;
     for (Color c : {WHITE, BLACK}) {
         const Square backRank = c == WHITE ? 0 : BLACK_BACK_RANK;
-        CASTLE_RIGHT_MASK[backRank | kingFile] &= ~(shortCastleRight(c) | longCastleRight(c));
-        CASTLE_RIGHT_MASK[backRank | shortRookFile] &= ~shortCastleRight(c);
-        CASTLE_RIGHT_MASK[backRank | longRookFile] &= ~longCastleRight(c);
+        mask[backRank | board.castleKingFile] &= ~(shortCastleRight(c) | longCastleRight(c));
+        mask[backRank | board.castleShortRookFile] &= ~shortCastleRight(c);
+        mask[backRank | board.castleLongRookFile] &= ~longCastleRight(c);
     }
 }
 
@@ -91,7 +91,7 @@ void Board::putPiece(Piece piece, Square square) {
 }
 
 void Board::finishSetUp() {
-    buildCastleRightMask(castleKingFile, castleShortRookFile, castleLongRookFile);
+    buildCastleRightMask(*this);
     refreshCheckers();
 
     positionKey = ZOBRIST_CASTLE[castlingFlags];
@@ -140,18 +140,20 @@ void Board::setFlipped(const Board& source) {
     *this = flipped;
 }
 
-void Board::printBoard() const {
+std::vector<std::string> Board::diagramLines() const {
+    std::vector<std::string> lines;
     for (Rank r = 7; r >= 0; --r) {
-        sendLine(DIAGRAM_SEPARATOR);
+        lines.emplace_back(DIAGRAM_SEPARATOR);
         std::string line;
         for (File f = 0; f < 8; ++f) {
             const Square s = makeSquare(f, r);
             appendDiagramCell(line, squareContent[s], s);
         }
         line += '|';
-        sendLine(line);
+        lines.push_back(line);
     }
-    sendLine(DIAGRAM_SEPARATOR);
-    sendLine(toFen());
-    sendLine(std::to_string(positionKey));
+    lines.emplace_back(DIAGRAM_SEPARATOR);
+    lines.push_back(toFen());
+    lines.push_back(std::to_string(positionKey));
+    return lines;
 }

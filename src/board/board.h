@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/types.h"
 
@@ -45,6 +46,8 @@ struct Board {
     File castleKingFile;
     File castleShortRookFile;
     File castleLongRookFile;
+    // [square]: the castling rights that survive a move from or to the square.
+    uint8_t castleRightMask[64];
     Square enPassantTarget;
     Square kingSquareOf[2];                  // [colour]
     Key positionKey;
@@ -62,16 +65,19 @@ struct Board {
     void clearBoard();
     void putPiece(Piece piece, Square square);
     // After the placement, side, rights, castling files and en-passant square
-    // are in place: rebuilds CASTLE_RIGHT_MASK and recomputes the checkers,
+    // are in place: rebuilds castleRightMask and recomputes the checkers,
     // keys, piece-square score and material from scratch.
     void finishSetUp();
-    // False (with one error line printed and the board unchanged) when the
-    // text is malformed or describes a position the engine cannot play. With
-    // chess960, the castling letters K, Q, k and q name the outermost rook on
-    // that side of the king; file letters name the rook's file in either mode.
+    // False (with the board unchanged and the one-line reason in error) when
+    // the text is malformed or describes a position the engine cannot play.
+    // With chess960, the castling letters K, Q, k and q name the outermost
+    // rook on that side of the king; file letters name the rook's file in
+    // either mode. The second form drops the reason.
+    bool setFromFen(std::string_view text, bool chess960, std::string& error);
     bool setFromFen(std::string_view text, bool chess960 = false);
     std::string toFen() const;
-    void printBoard() const;
+    // The "d" command's diagram, rank 8 first, then the FEN and the key.
+    std::vector<std::string> diagramLines() const;
     void setFlipped(const Board& source);
 
     // Making and taking back moves
@@ -94,8 +100,6 @@ struct Board {
     bool moveGivesCheck(Move m, Bitboard discoverers) const;
     bool moveGivesCheck(Move m) const;
     bool isCaptureMove(Move m) const;
-    bool isCheckmate() const;
-    bool hasMateInOne(Color c);
     bool isDraw() const;
 
     // Static exchange evaluation, in coarse units (pawn 1 ... king 100)
@@ -115,7 +119,5 @@ extern Key ZOBRIST_EP[64];               // [square]
 extern Key ZOBRIST_CASTLE[16];           // [castling right set]
 extern Key ZOBRIST_SIDE;                 // black to move
 extern Key ZOBRIST_MATERIAL[2][8][16];   // [colour][type][count]
-// Castling rights that survive a move touching the square; belongs to the latest set-up.
-extern int CASTLE_RIGHT_MASK[64];        // [square]
 
 void initZobristKeys();

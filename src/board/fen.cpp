@@ -7,7 +7,6 @@
 
 #include "board/board.h"
 #include "board/notation.h"
-#include "frontend/platform.h"
 
 namespace {
 
@@ -222,7 +221,7 @@ void dropImpossibleEnPassant(Board& board) {
 
 }  // namespace
 
-bool Board::setFromFen(std::string_view text, bool chess960) {
+bool Board::setFromFen(std::string_view text, bool chess960, std::string& error) {
     Board scratch{};
     scratch.clearBoard();
     Piece placement[SQUARE_COUNT];
@@ -231,13 +230,13 @@ bool Board::setFromFen(std::string_view text, bool chess960) {
     size_t index = 0;
     if (!readPlacement(text, index, placement) || !readSideToMove(text, index, scratch) ||
         !readCastlingRights(text, index, placement, chess960, scratch)) {
-        sendLine("Error in FEN at character " + std::to_string(index));
+        error = "Error in FEN at character " + std::to_string(index);
         return false;
     }
     readEnPassant(text, index, scratch);
 
     if (const char* problem = placementProblem(placement)) {
-        sendLine(problem);
+        error = problem;
         return false;
     }
     // In reading order (rank 8 first, files a to h): it decides the piece-list order.
@@ -247,7 +246,7 @@ bool Board::setFromFen(std::string_view text, bool chess960) {
             if (placement[s] != BLANK) scratch.putPiece(placement[s], s);
         }
     if (scratch.squareAttackedBy(scratch.kingSquareOf[opponent(scratch.toMove)], scratch.toMove)) {
-        sendLine("Illegal position: the side not to move is in check");
+        error = "Illegal position: the side not to move is in check";
         return false;
     }
 
@@ -284,4 +283,9 @@ std::string Board::toFen() const {
     fen += ' ';
     fen += enPassantTarget == NO_SQUARE ? std::string("-") : squareToString(enPassantTarget);
     return fen;
+}
+
+bool Board::setFromFen(std::string_view text, bool chess960) {
+    std::string unused;
+    return setFromFen(text, chess960, unused);
 }

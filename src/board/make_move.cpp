@@ -197,7 +197,7 @@ void doNormalMove(Board& board, Move move, RestoreInfo& info, Bitboard discovere
         board.reversibleCount = 0;
         board.pawnStructureKey ^= pieceKey(us, PAWN, from) ^ pieceKey(us, PAWN, to);
     }
-    updateCastlingRights(board, CASTLE_RIGHT_MASK[from] & CASTLE_RIGHT_MASK[to]);
+    updateCastlingRights(board, board.castleRightMask[from] & board.castleRightMask[to]);
     board.checkingPieces = checkersAfterNormalMove(board, us, t, from, to, discoverers);
 }
 
@@ -211,7 +211,7 @@ void doCastling(Board& board, Move move) {
     placeCastlingPair(board, kingFrom, rookFrom, kingTo, rookTo);
     scorePieceMove(board, makePiece(us, KING), kingFrom, kingTo);
     scorePieceMove(board, makePiece(us, ROOK), rookFrom, rookTo);
-    finishSpecialMove(board, us, CASTLE_RIGHT_MASK[kingFrom]);
+    finishSpecialMove(board, us, board.castleRightMask[kingFrom]);
 }
 
 void doPromotion(Board& board, Move move, RestoreInfo& info) {
@@ -231,7 +231,7 @@ void doPromotion(Board& board, Move move, RestoreInfo& info) {
     board.pawnStructureKey ^= pieceKey(us, PAWN, from);
     board.psqScore += psqOf(newPiece, to) - psqOf(pawn, from);
     board.pieceMaterial[us] += PIECE_VALUE_MG[promoted];
-    finishSpecialMove(board, us, CASTLE_RIGHT_MASK[to]);
+    finishSpecialMove(board, us, board.castleRightMask[to]);
 }
 
 void doEnPassant(Board& board, Move move) {

@@ -1,9 +1,8 @@
-// Text forms of squares and moves: the coordinate notation of the UCI protocol
-// (read from "position ... moves", written in "info" and "bestmove" lines),
-// Standard Algebraic Notation for people, and the formatted search-log line.
+// Text forms of squares and moves in the coordinate notation of the UCI
+// protocol (read from "position ... moves", written in "info" and "bestmove"
+// lines). The notation that needs the legal moves (SAN) is in movegen/san.h.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -32,16 +31,3 @@ std::string moveToUci(Move move);
 // forms. NO_MOVE when the text is shorter than four characters or does not
 // start with two squares. The result is not checked for legality.
 Move moveFromUci(const Board& board, std::string_view text);
-
-// SAN with check and mate marks. The board is used to play the move and is
-// handed back unchanged.
-std::string moveToSan(Board& board, Move move);
-// How much of the origin SAN must show: 0 nothing, 1 file, 2 rank, 3 square.
-int sanAmbiguity(const Board& board, Move move);
-// SAN of a NO_MOVE-terminated line, each move followed by a blank; with wrap
-// on, lines break before passing column 80 and continue after startColumn blanks.
-std::string lineToSan(const Board& board, const Move* line, int startColumn, bool wrap);
-// One search-log line: depth, score, elapsed time and nodes in 30 columns,
-// then the line in SAN, wrapped under its first move.
-std::string prettyPv(const Board& board, int32_t timeMs, int depth, uint64_t nodes, Value value,
-                     const Move* line);

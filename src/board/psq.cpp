@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "frontend/random.h"
+#include "platform/random.h"
 
 Value PSQ_MG[PIECE_CODE_COUNT][64];
 Value PSQ_EG[PIECE_CODE_COUNT][64];

@@ -1,14 +1,13 @@
 // Zobrist key tables. Every key is one 64-bit draw of the start-up generator,
 // drawn in a fixed order from a fixed seed, so the keys are the same in every run.
 #include "board/board.h"
-#include "frontend/random.h"
+#include "platform/random.h"
 
 Key ZOBRIST_PIECE[2][8][64];
 Key ZOBRIST_EP[64];
 Key ZOBRIST_CASTLE[16];
 Key ZOBRIST_SIDE;
 Key ZOBRIST_MATERIAL[2][8][16];
-int CASTLE_RIGHT_MASK[64];
 
 void initZobristKeys() {
     for (auto& colourKeys : ZOBRIST_PIECE)

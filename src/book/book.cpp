@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #include "board/bitboard.h"
-#include "frontend/platform.h"
-#include "frontend/random.h"
+#include "platform/random.h"
 #include "movegen/movegen.h"
 
 OpeningBook openingBook;
@@ -28,11 +27,6 @@ struct BookEntry {
     uint16_t move;
     uint16_t weight;
 };
-
-[[noreturn]] void failBook(const std::string& message) {
-    sendErrorLine(message);
-    std::exit(1);
-}
 
 uint64_t bigEndianValue(const unsigned char* bytes, int byteCount) {
     uint64_t value = 0;
@@ -93,34 +87,35 @@ BookProbe readFailure() {
 
 }  // namespace
 
-void openBook(const std::string& name) {
+bool openBook(const std::string& name) {
     openingBook.fileName = name;
     openingBook.file = std::fopen(name.c_str(), "rb");
     openingBook.entryCount = 0;
-    if (openingBook.file == nullptr) return;
+    if (openingBook.file == nullptr) return true;
     // A name that is not a regular file (a directory, say) counts as a book that
     // cannot be opened: a wrong setting must not end the engine at its first read.
     struct stat status {};
     if (fstat(fileno(openingBook.file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        closeBook();
-        return;
+        return closeBook();
     }
     // Unbuffered, so that every read sees the file as it is now: a buffer would
     // go on serving records of a file that has since shrunk.
     std::setvbuf(openingBook.file, nullptr, _IONBF, 0);
-    if (std::fseek(openingBook.file, 0, SEEK_END) != 0) failBook("Failed to open book file " + name);
+    if (std::fseek(openingBook.file, 0, SEEK_END) != 0) return false;
     const long size = std::ftell(openingBook.file);
-    if (size < 0) failBook("Failed to open book file " + name);
+    if (size < 0) return false;
     openingBook.entryCount = size / RECORD_SIZE;
     // With no whole record the book stays closed, so the next search tries again.
-    if (openingBook.entryCount == 0) closeBook();
+    if (openingBook.entryCount == 0) return closeBook();
+    return true;
 }
 
-void closeBook() {
-    if (openingBook.file == nullptr) return;
-    if (std::fclose(openingBook.file) != 0) failBook("Failed to close book file");
+bool closeBook() {
+    if (openingBook.file == nullptr) return true;
+    const bool closed = std::fclose(openingBook.file) == 0;
     openingBook.file = nullptr;
     openingBook.entryCount = 0;
+    return closed;
 }
 
 std::string openBookName() {

@@ -23,9 +23,12 @@ extern OpeningBook openingBook;
 constexpr int POLYGLOT_KEY_COUNT = 781;
 extern const Key POLYGLOT_RANDOM64[POLYGLOT_KEY_COUNT];
 
-// A file that cannot be opened, or holds no whole record, leaves the book closed.
-void openBook(const std::string& name);
-void closeBook();
+// A file that cannot be opened, or holds no whole record, leaves the book
+// closed. False when the file opened but its size could not be read: an error
+// the caller reports.
+bool openBook(const std::string& name);
+// False when the file could not be closed properly; the book is closed anyway.
+bool closeBook();
 // The name of the open book, or "" when none is open.
 std::string openBookName();
 // What a probe found: a legal move, or NO_MOVE. readFailed: the file could no

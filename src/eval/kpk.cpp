@@ -4,12 +4,10 @@
 // then is a draw.
 #include "eval/kpk.h"
 
-#include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "board/bitboard.h"
-#include "frontend/platform.h"
 
 uint8_t KPK_BITBASE[KPK_INDEX_COUNT / 8];
 
@@ -111,13 +109,12 @@ KpkCode resolveBlackToMove(const std::vector<uint8_t>& codes, const KpkPosition&
 
 }  // namespace
 
-void buildKpkBitbase() {
+bool buildKpkBitbase() {
     std::vector<uint8_t> codes;
     try {
         codes.resize(KPK_INDEX_COUNT);
     } catch (const std::bad_alloc&) {
-        sendErrorLine("Failed to allocate memory for the KPK bitbase.");
-        std::exit(1);
+        return false;
     }
 
     for (int index = 0; index < KPK_INDEX_COUNT; ++index) codes[index] = classify(decodeKpkIndex(index));
@@ -139,4 +136,5 @@ void buildKpkBitbase() {
     for (int index = 0; index < KPK_INDEX_COUNT; ++index)
         if (codes[index] == WHITE_TO_MOVE_WINS || codes[index] == BLACK_TO_MOVE_WINS)
             KPK_BITBASE[index >> 3] |= static_cast<uint8_t>(1U << (index & 7));
+    return true;
 }

@@ -20,8 +20,9 @@ constexpr int kpkIndex(Square whiteKing, Square pawn, Square blackKing, bool whi
     return (whiteToMove ? 0 : 1) + 2 * (blackKing + 64 * (whiteKing + 64 * pawnIndex));
 }
 
-// Needs the attack tables (initBitboards).
-void buildKpkBitbase();
+// Needs the attack tables (initBitboards). False when the memory for the
+// work table is missing; the bitbase is then left as it was.
+bool buildKpkBitbase();
 
 // True when white, the side with the pawn (files a-d, ranks 2-7), wins.
 inline bool probeKpk(Square whiteKing, Square pawn, Square blackKing, bool whiteToMove) {

@@ -7,7 +7,7 @@
 #include "board/board.h"
 #include "frontend/bench_positions.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/search_settings.h"
 
 namespace {

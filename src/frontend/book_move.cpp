@@ -5,7 +5,8 @@
 #include "board/notation.h"
 #include "book/book.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "frontend/startup.h"
+#include "platform/platform.h"
 
 // The book is asked for a search that ends by itself ("movetime" included),
 // never for one that waits for "stop" or ponders. A changed "Book File"
@@ -16,8 +17,8 @@ Move playBookMove(const Board& board, const SearchLimits& limits) {
     if (limits.untilStop || limits.ponder || !optionBool(OptionId::OWN_BOOK)) return NO_MOVE;
     const std::string bookFile = optionString(OptionId::BOOK_FILE);
     if (openBookName() != bookFile) {
-        closeBook();
-        openBook(bookFile);
+        if (!closeBook()) exitWithError("Failed to close book file");
+        if (!openBook(bookFile)) exitWithError("Failed to open book file " + bookFile);
     }
     const BookProbe probe = probeBook(board, limits.searchMoves);
     if (probe.readFailed) sendLine("info string Could not read the book file " + bookFile + "; book closed");

@@ -7,11 +7,12 @@
 #include "eval/evaluate.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/position_commands.h"
 #include "frontend/token_reader.h"
 #include "frontend/go_command.h"
 #include "frontend/search_settings.h"
+#include "frontend/startup.h"
 #include "search/threads.h"
 
 Board rootBoard;
@@ -32,7 +33,9 @@ void isReadyCommand(TokenReader&) {
     sendLine("readyok");
 }
 
-void printBoardCommand(TokenReader&) { rootBoard.printBoard(); }
+void printBoardCommand(TokenReader&) {
+    for (const std::string& line : rootBoard.diagramLines()) sendLine(line);
+}
 
 void evalCommand(TokenReader&) {
     for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
@@ -84,7 +87,7 @@ void dispatchCommand(std::string_view line) {
 }
 
 void shutdownEngine() {
-    closeBook();
+    if (!closeBook()) exitWithError("Failed to close book file");
     stopWorkers();
     CacheShortfall unused;
     resizeThreadCaches(0, unused);

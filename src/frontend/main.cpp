@@ -5,8 +5,8 @@
 #include "frontend/bench.h"
 #include "frontend/command_loop.h"
 #include "frontend/identity.h"
-#include "frontend/platform.h"
-#include "frontend/random.h"
+#include "platform/platform.h"
+#include "platform/random.h"
 #include "frontend/startup.h"
 #include "search/threads.h"
 #include "search/tt.h"
@@ -20,7 +20,7 @@ void printBenchUsage() { sendLine("Usage: kestrow bench <hash> <threads>"); }
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    initTransTable();
+    resizeTransTableOrExit(DEFAULT_HASH_MB);
     makeStreamsUnbuffered();
     initEngineTables();
     startWorkers();

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/token_reader.h"
 
 namespace {

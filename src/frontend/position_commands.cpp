@@ -7,7 +7,7 @@
 #include "board/psq.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
 
@@ -66,7 +66,10 @@ void positionCommand(TokenReader& reader) {
             fen += token;
             fen += ' ';
         }
-        if (!rootBoard.setFromFen(fen, optionBool(OptionId::UCI_CHESS960))) return;
+        if (std::string error; !rootBoard.setFromFen(fen, optionBool(OptionId::UCI_CHESS960), error)) {
+            sendLine(error);
+            return;
+        }
     }
     if (!reader.hasMore()) return;
     if (token != "moves") token = reader.readToken();

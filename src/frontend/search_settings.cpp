@@ -5,7 +5,7 @@
 #include "board/notation.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/startup.h"
 #include "frontend/book_move.h"
 #include "search/tt.h"

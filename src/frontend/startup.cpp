@@ -10,10 +10,10 @@
 #include "eval/kpk.h"
 #include "eval/material.h"
 #include "frontend/options.h"
-#include "frontend/platform.h"
-#include "frontend/random.h"
-#include "movegen/sorter.h"
+#include "platform/platform.h"
+#include "platform/random.h"
 #include "search/threads.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -25,18 +25,26 @@ void buildEngineTables() {
     initZobristKeys();
     initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
     initEndgameSignatures();
-    initSorterPhases();
-    buildKpkBitbase();
+    if (!buildKpkBitbase()) exitWithError("Failed to allocate memory for the KPK bitbase.");
 }
 
 }  // namespace
 
+void exitWithError(const std::string& message) {
+    sendErrorLine(message);
+    std::exit(1);
+}
+
 void sizeThreadCachesOrExit(int threadCount) {
     CacheShortfall shortfall;
     if (resizeThreadCaches(threadCount, shortfall)) return;
-    sendErrorLine("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
+    exitWithError("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
                   " hash table.");
-    std::exit(1);
+}
+
+void resizeTransTableOrExit(int mb) {
+    if (transTable.tryResize(mb)) return;
+    exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
 }
 
 namespace {

@@ -1,19 +1,23 @@
 #include "movegen/sorter.h"
 
-#include <initializer_list>
 #include <utility>
 
 #include "movegen/history.h"
 
-int SORTER_PHASES[SORTER_PHASE_TABLE_SIZE];
-
 namespace {
 
 // Index one step before the first phase of each sequence in SORTER_PHASES.
-int mainSequenceStart;
-int evasionSequenceStart;
-int quiescenceWithChecksStart;
-int quiescenceSequenceStart;
+constexpr int mainSequenceStart = -1;
+constexpr int evasionSequenceStart = 5;
+constexpr int quiescenceWithChecksStart = 7;
+constexpr int quiescenceSequenceStart = 10;
+static_assert(SORTER_PHASES[mainSequenceStart + 1] == PHASE_TT_MOVE &&
+              SORTER_PHASES[evasionSequenceStart] == PHASE_STOP &&
+              SORTER_PHASES[evasionSequenceStart + 1] == PHASE_EVASIONS &&
+              SORTER_PHASES[quiescenceWithChecksStart + 2] == PHASE_QUIET_CHECKS &&
+              SORTER_PHASES[quiescenceSequenceStart] == PHASE_STOP &&
+              SORTER_PHASES[quiescenceSequenceStart + 1] == PHASE_QUIESCENCE_CAPTURES,
+              "each start lies one step before its sequence");
 
 // Scores of the sorter's phases (captures use victim values in PIECE_VALUE_MG units).
 constexpr int32_t PROMOTION_SCORE = PIECE_VALUE_MG[QUEEN];
@@ -36,22 +40,6 @@ Value victimValue(const Board& board, Square s) {
 }
 
 }  // namespace
-
-void initSorterPhases() {
-    int size = 0;
-    // Appends one sequence and its stop code; returns the index one step before its first phase.
-    const auto appendSequence = [&size](std::initializer_list<int> phases) {
-        const int before = size - 1;
-        for (const int phase : phases) SORTER_PHASES[size++] = phase;
-        SORTER_PHASES[size++] = PHASE_STOP;
-        return before;
-    };
-    mainSequenceStart = appendSequence({PHASE_TT_MOVE, PHASE_MATE_KILLER, PHASE_GOOD_CAPTURES,
-                                        PHASE_NON_CAPTURES, PHASE_BAD_CAPTURES});
-    evasionSequenceStart = appendSequence({PHASE_EVASIONS});
-    quiescenceWithChecksStart = appendSequence({PHASE_QUIESCENCE_CAPTURES, PHASE_QUIET_CHECKS});
-    quiescenceSequenceStart = appendSequence({PHASE_QUIESCENCE_CAPTURES});
-}
 
 MoveSorter::MoveSorter(const Board& position, bool isPvNode, Move hashMove, Move mateKillerMove,
                        Move firstKiller, Move secondKiller, Depth remainingDepth)

@@ -29,11 +29,14 @@ constexpr int PHASE_STOP = 10;
 
 constexpr int SORTER_PHASE_TABLE_SIZE = 13;
 
-// The four phase sequences, each closed by PHASE_STOP. [index]
-extern int SORTER_PHASES[SORTER_PHASE_TABLE_SIZE];
-
-// Builds SORTER_PHASES; called once at start-up, before any sorter exists.
-void initSorterPhases();
+// The four phase sequences, each closed by PHASE_STOP: the main search, the
+// evasions, the quiescence search with and without quiet checks. [index]
+constexpr int SORTER_PHASES[SORTER_PHASE_TABLE_SIZE] = {
+    PHASE_TT_MOVE, PHASE_MATE_KILLER, PHASE_GOOD_CAPTURES, PHASE_NON_CAPTURES, PHASE_BAD_CAPTURES, PHASE_STOP,
+    PHASE_EVASIONS, PHASE_STOP,
+    PHASE_QUIESCENCE_CAPTURES, PHASE_QUIET_CHECKS, PHASE_STOP,
+    PHASE_QUIESCENCE_CAPTURES, PHASE_STOP,
+};
 
 struct MoveSorter {
     const Board& board;

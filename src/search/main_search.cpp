@@ -6,6 +6,7 @@
 // move loop of their kind (move_loop.cpp).
 #include "eval/evaluate.h"
 #include "movegen/history.h"
+#include "movegen/mate_queries.h"
 #include "movegen/sorter.h"
 #include "search/move_loop.h"
 #include "search/poll.h"
@@ -257,7 +258,7 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
 
     // Mate threat: the opponent would mate at once if we passed.
     const bool mateThreat =
-        thread.search->params.mateThreatExtension[1] > 0 && board.hasMateInOne(opponent(board.toMove));
+        thread.search->params.mateThreatExtension[1] > 0 && hasMateInOne(board, opponent(board.toMove));
 
     // Move loop.
     MoveSorter sorter(board, true, ttMove, frame.mateKiller, frame.killer1, frame.killer2, depth);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "board/notation.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/search_state.h"
 #include "search/time_rules.h"
 #include "search/tt.h"

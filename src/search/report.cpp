@@ -5,7 +5,8 @@
 #include <mutex>
 
 #include "board/notation.h"
-#include "frontend/platform.h"
+#include "movegen/san.h"
+#include "platform/platform.h"
 #include "search/poll.h"
 #include "search/tt.h"
 

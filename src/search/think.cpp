@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/time_rules.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <utility>
 
-#include "frontend/platform.h"
 
 TransTable transTable;
 
@@ -71,13 +70,6 @@ bool TransTable::tryResize(int mb) {
     table = std::move(fresh);
     clusterCount = static_cast<uint32_t>(count);
     return true;
-}
-
-void TransTable::resize(int mb) {
-    if (tryResize(mb)) return;
-    sendErrorLine("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) +
-                  " MB for transposition table.");
-    std::exit(1);
 }
 
 void TransTable::clear() {
@@ -153,4 +145,4 @@ int TransTable::fullnessPermille() const {
     return static_cast<int>(1000.0 * (1.0 - std::exp(writes * std::log(1.0 - 1.0 / entryCount))));
 }
 
-void initTransTable() { transTable.resize(DEFAULT_HASH_MB); }
+bool initTransTable() { return transTable.tryResize(DEFAULT_HASH_MB); }

@@ -95,8 +95,6 @@ struct TransTable {
     // when the cluster count does not change, otherwise gives a zeroed table.
     // On allocation failure the previous table stays and the result is false.
     bool tryResize(int mb);
-    // As tryResize, but a failed allocation is fatal (message on stderr, status 1).
-    void resize(int mb);
     void clear();
     void startNewSearch();
 
@@ -119,5 +117,6 @@ struct TransTable {
 
 extern TransTable transTable;
 
-// Creates the 32 MB table; called first thing at start-up. Fatal when the memory is missing.
-void initTransTable();
+// Creates the 32 MB table; called first thing at start-up. False when the
+// memory is missing.
+bool initTransTable();

@@ -5,7 +5,7 @@
 #include "board/board.h"
 #include "board_consistency.h"
 #include "board_test_support.h"
-#include "frontend/random.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ TEST_F(BoardTest, PrintsTheDiagramFenAndKey) {
                                  "| R | N | B | Q | K | B | N | R |\n" + separator +
                                  "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n" +
                                  std::to_string(board.positionKey) + "\n";
-    ::testing::internal::CaptureStdout();
-    board.printBoard();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
+    std::string printed;
+    for (const std::string& line : board.diagramLines()) printed += line + "\n";
+    EXPECT_EQ(printed, expected);
 }
 
 // ------------------------------------------------------------------- flip

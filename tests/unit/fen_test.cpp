@@ -12,15 +12,17 @@ namespace {
 
 constexpr const char* KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 
+// What a set-up answered: whether it took the text and the line the command
+// loop prints for a refusal (empty when accepted).
 struct FenOutcome {
     bool accepted;
     std::string output;
 };
 
 FenOutcome setFenCapturingOutput(Board& board, std::string_view fen, bool chess960 = false) {
-    ::testing::internal::CaptureStdout();
-    const bool accepted = board.setFromFen(fen, chess960);
-    return {accepted, ::testing::internal::GetCapturedStdout()};
+    std::string error;
+    const bool accepted = board.setFromFen(fen, chess960, error);
+    return {accepted, accepted ? std::string() : error + "\n"};
 }
 
 class FenTest : public EngineTablesTest {};
@@ -138,25 +140,25 @@ TEST_F(FenTest, CastleRightMaskFollowsTheCastlingFiles) {
         {"1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", "f1", "g1", "b1"},
     };
     for (const Case& c : cases) {
-        boardFromFen(c.fen);
+        const Board board = boardFromFen(c.fen);
         for (Color colour : {WHITE, BLACK}) {
             const int flip = colour == WHITE ? 0 : 56;
             const Square king = squareAt(c.kingSquare) ^ flip;
             const Square shortRook = squareAt(c.shortRookSquare) ^ flip;
             const Square longRook = squareAt(c.longRookSquare) ^ flip;
-            EXPECT_EQ(CASTLE_RIGHT_MASK[king],
+            EXPECT_EQ(board.castleRightMask[king],
                       15 & ~(shortCastleRight(colour) | longCastleRight(colour)))
                 << c.fen;
-            EXPECT_EQ(CASTLE_RIGHT_MASK[shortRook], 15 & ~shortCastleRight(colour)) << c.fen;
-            EXPECT_EQ(CASTLE_RIGHT_MASK[longRook], 15 & ~longCastleRight(colour)) << c.fen;
+            EXPECT_EQ(board.castleRightMask[shortRook], 15 & ~shortCastleRight(colour)) << c.fen;
+            EXPECT_EQ(board.castleRightMask[longRook], 15 & ~longCastleRight(colour)) << c.fen;
             for (Square s = 0; s < SQUARE_COUNT; ++s) {
                 if (s != king && s != shortRook && s != longRook && rankOf(s) == rankOf(king)) {
-                    EXPECT_EQ(CASTLE_RIGHT_MASK[s], 15) << c.fen << " square " << s;
+                    EXPECT_EQ(board.castleRightMask[s], 15) << c.fen << " square " << s;
                 }
             }
         }
         for (Square s = squareAt("a2"); s <= squareAt("h7"); ++s)
-            EXPECT_EQ(CASTLE_RIGHT_MASK[s], 15);
+            EXPECT_EQ(board.castleRightMask[s], 15);
     }
 }
 
@@ -372,12 +374,22 @@ TEST_F(FenRefusalTest, AcceptsTheLargestCountsThatStillFit) {
 }
 
 TEST_F(FenRefusalTest, ARefusalKeepsTheCastlingMaskOfThePreviousSetUp) {
-    boardFromFen("rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1");
-    Board board{};
+    Board board = boardFromFen("rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1");
     EXPECT_FALSE(setFenCapturingOutput(board, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq").accepted);
     EXPECT_FALSE(setFenCapturingOutput(board, "r3k2r/8/8/8/8/8/8/R3R2R w KQkq - 0 1").accepted);
-    EXPECT_EQ(CASTLE_RIGHT_MASK[squareAt("b1")], 15 & ~(WHITE_SHORT | WHITE_LONG));
-    EXPECT_EQ(CASTLE_RIGHT_MASK[squareAt("e1")], 15);
+    EXPECT_EQ(board.castleRightMask[squareAt("b1")], 15 & ~(WHITE_SHORT | WHITE_LONG));
+    EXPECT_EQ(board.castleRightMask[squareAt("e1")], 15);
+}
+
+// Each board keeps the castling mask of its own set-up.
+TEST_F(FenTest, SettingUpASecondBoardLeavesTheFirstBoardsCastling) {
+    Board chess960 = boardFromFen("rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1");
+    const Board standard = boardFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    EXPECT_EQ(chess960.castleRightMask[squareAt("b1")], 15 & ~(WHITE_SHORT | WHITE_LONG));
+    EXPECT_EQ(standard.castleRightMask[squareAt("e1")], 15 & ~(WHITE_SHORT | WHITE_LONG));
+    RestoreInfo info;
+    chess960.doMove(testMove("a1a2"), info);  // the long rook leaves its square
+    EXPECT_EQ(chess960.castlingFlags, WHITE_SHORT | BLACK_SHORT | BLACK_LONG);
 }
 
 // ------------------------------------------------------------------- fuzz

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "board_consistency.h"
+#include "movegen/mate_queries.h"
 #include "movegen_test_support.h"
 
 namespace {
@@ -369,7 +370,7 @@ TEST_F(MateQueriesTest, CheckmateNeedsCheckAndNoLegalReply) {
         {"7k/5Npp/8/8/8/8/8/6K1 b - - 0 1", false},                             // g8 is free
         {"6rk/5Npp/8/8/8/8/8/6K1 b - - 0 1", true},                             // smothered mate
     };
-    for (const Case& c : cases) EXPECT_EQ(boardFromFen(c.fen).isCheckmate(), c.mate) << c.fen;
+    for (const Case& c : cases) EXPECT_EQ(isCheckmate(boardFromFen(c.fen)), c.mate) << c.fen;
 }
 
 TEST_F(MateQueriesTest, MateInOneForEitherSideLeavesBoardAsFound) {
@@ -388,7 +389,7 @@ TEST_F(MateQueriesTest, MateInOneForEitherSideLeavesBoardAsFound) {
     };
     for (const Case& c : cases) {
         Board board = boardFromFen(c.fen);
-        EXPECT_EQ(board.hasMateInOne(c.side), c.mateInOne) << c.fen;
+        EXPECT_EQ(hasMateInOne(board, c.side), c.mateInOne) << c.fen;
         EXPECT_TRUE(boardsEqual(board, boardFromFen(c.fen))) << c.fen;
     }
 }

@@ -1,4 +1,5 @@
 #include "board/notation.h"
+#include "movegen/san.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

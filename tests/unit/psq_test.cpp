@@ -6,7 +6,7 @@
 #include "board/psq.h"
 #include "board_test_support.h"
 #include "frontend/options.h"
-#include "frontend/random.h"
+#include "platform/random.h"
 
 namespace {
 

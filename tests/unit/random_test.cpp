@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/random.h"
+#include "platform/random.h"
 
 namespace {
 

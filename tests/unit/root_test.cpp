@@ -8,7 +8,7 @@
 #include "frontend/search_settings.h"
 #include "board_test_support.h"
 #include "eval/weights.h"
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "search/root.h"
 #include "search/poll.h"
 #include "search/report.h"

@@ -5,7 +5,7 @@
 // so that a test can call the searches directly and look at what they leave.
 #pragma once
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 #include "frontend/search_settings.h"
 #include "search/search_state.h"
 #include "search/threads.h"

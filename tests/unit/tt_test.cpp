@@ -9,6 +9,7 @@
 #include "engine_test_support.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
+#include "frontend/startup.h"
 #include "search/tt.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(TransTable, EntryRecordsRoundTripThroughBothWords) {
 
 // A 4 MB table (65536 clusters) of its own, with helpers to lay out one cluster.
 struct SmallTable : TransTable {
-    SmallTable() { resize(MIN_HASH_MB); }
+    SmallTable() { tryResize(MIN_HASH_MB); }
 
     // Distinct keys that all fall into the cluster of BASE_KEY.
     Key sameClusterKey(int n) const { return BASE_KEY + static_cast<Key>(n) * clusterCount; }
@@ -159,13 +160,12 @@ TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
     transTable.clear();
 }
 
-TEST(TransTable, FailedAllocationIsFatalForResize) {
+TEST(TransTable, FailedAllocationAtStartUpIsFatal) {
     if (!ALLOCATION_FAILURE_RETURNS) GTEST_SKIP() << "allocation failure ends sanitized processes";
     EXPECT_EXIT(
         {
             AddressSpaceCap cap;
-            TransTable table;
-            table.resize(MAX_HASH_MB + 1);
+            resizeTransTableOrExit(MAX_HASH_MB + 1);
         },
         ::testing::ExitedWithCode(1), "^Failed to allocate 4096 MB for transposition table.\n$");
 }

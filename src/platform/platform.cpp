@@ -1,4 +1,4 @@
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 #include <poll.h>
 #include <sys/time.h>

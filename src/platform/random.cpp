@@ -1,6 +1,6 @@
-#include "frontend/random.h"
+#include "platform/random.h"
 
-#include "frontend/platform.h"
+#include "platform/platform.h"
 
 RandomGenerator randomGenerator;
 
