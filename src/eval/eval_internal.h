@@ -62,3 +62,7 @@ void evaluateKingSafety(const Board& board, EvalContext& context);
 void evaluatePassedPawns(const Board& board, EvalContext& context);
 
 }  // namespace evalterms
+
+// Space term of colour c: safe squares in its central zone behind its pawns.
+// Needs the attack maps of both colours in the context.
+void addSpaceTerm(const Board& board, Color c, EvalContext& context);

@@ -58,10 +58,6 @@ Value interpolatePhase(Value mg, Value eg, int mgWeight, const ScaleFactor scale
 // Middle-game weight 0..128 of a total non-pawn material.
 int mgPhaseWeight(Value nonPawnMaterial);
 
-// Space term of colour c: safe squares in its central zone behind its pawns.
-// Needs the attack maps of both colours in the context.
-void addSpaceTerm(const Board& board, Color c, EvalContext& context);
-
 // The three lines of the "eval" command: the incremental middle-game and
 // endgame scores and the full evaluation with the given caches.
 std::array<std::string, 3> evalReportLines(const Board& board, const EvalCaches& caches);

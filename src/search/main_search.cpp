@@ -12,7 +12,7 @@
 #include "search/poll.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 #include "search/tt.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "movegen/sorter.h"
 #include "search/search_state.h"
 #include "search/split_node.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 namespace {
 

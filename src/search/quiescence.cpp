@@ -7,7 +7,7 @@
 #include "movegen/sorter.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "movegen/sorter.h"
 #include "search/move_loop.h"
 #include "search/split_node.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 namespace {
 

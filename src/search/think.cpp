@@ -6,7 +6,7 @@
 #include "search/root.h"
 #include "search/search_state.h"
 #include "search/time_rules.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 namespace {
 

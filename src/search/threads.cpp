@@ -1,4 +1,4 @@
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 #include <chrono>
 #include <condition_variable>

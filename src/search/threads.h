@@ -4,16 +4,11 @@
 // from the shared sorter until the moves run out or one of them cuts off.
 // Thread 0 is the main thread; workers 1..MAX_THREADS-1 live in their idle
 // loop from startWorkers to stopWorkers, asleep between searches. The thread
-// records, one per thread, belong to this module.
+// records, one per thread, belong to this module. This header holds what the
+// rest of the engine calls; the search's own use is in thread_pool.h.
 #pragma once
 
-#include "board/board.h"
-#include "board/types.h"
 #include "eval/eval_caches.h"
-#include "search/search.h"
-#include "search/search_state.h"
-
-struct MoveSorter;
 
 // Creates the workers; once at start-up, after the tables are built.
 void startWorkers();
@@ -27,29 +22,3 @@ void stopWorkers();
 bool resizeThreadCaches(int threadCount, CacheShortfall& shortfall);
 // The main thread's caches, for an evaluation outside a search.
 const EvalCaches& mainThreadEvalCaches();
-
-// Points every thread record at the search about to start and clears its
-// counters; returns the records, [thread id].
-WorkerThread* joinSearch(SearchState& search);
-// Lets workers 1..threadCount-1 take part in the search about to start and
-// sends the others (back) to sleep.
-void wakeWorkers(const SearchState& search);
-// After a search: every worker goes back to sleep.
-void sendWorkersToSleep();
-
-// Whether some other thread could be recruited by the master now.
-bool recruitAvailable(const WorkerThread& master);
-// Searches the remaining moves of the node with the available threads; false
-// when nobody could be recruited, the node then stays the caller's alone.
-// Returns the node's best value in bestValue and, at PV nodes, its alpha.
-bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int ply, Value& alpha,
-             Value beta, Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter, bool pvNode);
-
-// Wakes the thread if it blocks waiting for work or for its split node; the
-// caller has already stored what ends that wait.
-void signalThread(const WorkerThread& thread);
-
-// The thread must unwind: told so directly, or (with more than two threads)
-// a split node it works under has cut off.
-bool threadShouldStop(WorkerThread& thread);
-bool cutoffAbove(WorkerThread& thread);

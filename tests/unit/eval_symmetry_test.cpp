@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "frontend/search_settings.h"
 #include "board/notation.h"
 #include "board_test_support.h"
 #include "eval/evaluate.h"
 #include "eval/material.h"
 #include "eval/weights.h"
 #include "eval_test_support.h"
+#include "frontend/search_settings.h"
 #include "movegen/movegen.h"
 
 namespace {

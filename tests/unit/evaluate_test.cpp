@@ -1,4 +1,3 @@
-#include "frontend/search_settings.h"
 #include "eval/evaluate.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +13,7 @@
 #include "eval/material.h"
 #include "eval/weights.h"
 #include "eval_test_support.h"
+#include "frontend/search_settings.h"
 
 namespace {
 

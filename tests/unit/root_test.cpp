@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "frontend/search_settings.h"
 #include "board_test_support.h"
 #include "eval/weights.h"
+#include "frontend/search_settings.h"
 #include "platform/platform.h"
 #include "search/root.h"
 #include "search/poll.h"

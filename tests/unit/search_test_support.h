@@ -8,7 +8,7 @@
 #include "platform/platform.h"
 #include "frontend/search_settings.h"
 #include "search/search_state.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 
 struct TestSearch {
     SearchState state;

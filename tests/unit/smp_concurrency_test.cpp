@@ -13,7 +13,7 @@
 #include "movegen/movegen.h"
 #include "search/search.h"
 #include "search_test_support.h"
-#include "search/threads.h"
+#include "search/thread_pool.h"
 #include "search/tt.h"
 
 namespace {

@@ -1,4 +1,3 @@
-#include "frontend/search_settings.h"
 #include "eval/weights.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "eval_test_support.h"
 #include "frontend/options.h"
+#include "frontend/search_settings.h"
 
 namespace {
 
