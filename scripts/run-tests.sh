@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the engine and runs the whole test suite: every test in the default
-# Release build (the deep perft counts included), the unit and end-to-end tests
-# again under AddressSanitizer + UndefinedBehaviorSanitizer, and the tests of
-# shared tables under ThreadSanitizer.
+# Release build (the deep perft counts and the games through polyglot
+# included), the installation and the Debian package, the unit, end-to-end and
+# client tests again under AddressSanitizer + UndefinedBehaviorSanitizer, and
+# the tests of shared tables under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -10,6 +11,15 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# What users install: the build installed into a scratch prefix, and the
+# Debian package, which comes from a portable build of its own.
+./scripts/check-install.sh install build
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF
+cmake --build build-package -j "$jobs"
+rm -f build-package/talvik_*.deb
+(cd build-package && cpack -G DEB)
+./scripts/check-install.sh package build-package/talvik_*.deb
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined
 cmake --build build-sanitize -j "$jobs"
