@@ -1,7 +1,8 @@
-// The manual page and the engine cannot drift apart: the OPTIONS section has
-// one tagged entry for every option the "uci" reply declares and for no other,
-// and each tag gives the option's type, its range and, where the tag names a
-// default, the declared one.
+// The manual page and the engine cannot drift apart: the page's title names
+// the version the engine reports, the OPTIONS section has one tagged entry for
+// every option the "uci" reply declares and for no other, and each tag gives
+// the option's type, its range and, where the tag names a default, the
+// declared one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,11 +24,17 @@ struct Declaration {
     std::vector<std::string> values;            // the "var" words of a combo
 };
 
+std::vector<std::string> uciReply() {
+    std::istringstream reply(runEngine("uci\n").out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(reply, line);) lines.push_back(line);
+    return lines;
+}
+
 std::map<std::string, Declaration> declaredOptions() {
     std::map<std::string, Declaration> options;
-    std::istringstream reply(runEngine("uci\n").out);
     const std::string prefix = "option name ";
-    for (std::string line; std::getline(reply, line);) {
+    for (const std::string& line : uciReply()) {
         if (line.rfind(prefix, 0) != 0) continue;
         const size_t typeAt = line.find(" type ");
         Declaration& declaration = options[line.substr(prefix.size(), typeAt - prefix.size())];
@@ -90,6 +97,18 @@ std::multimap<std::string, TagParts> documentedOptions() {
 
 bool hasPart(const TagParts& parts, const std::string& part) {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
+}
+
+TEST(ManualPage, TitleNamesTheEngineVersion) {
+    std::string identity;
+    for (const std::string& line : uciReply())
+        if (line.rfind("id name ", 0) == 0) identity = line.substr(8);
+    ASSERT_FALSE(identity.empty());
+    std::ifstream page(KESTROW_MANUAL_PAGE);
+    std::string title;
+    for (std::string line; std::getline(page, line) && title.empty();)
+        if (line.rfind(".TH ", 0) == 0) title = line;
+    EXPECT_NE(title.find(" \"" + identity + "\" "), std::string::npos) << title;
 }
 
 TEST(ManualPage, EveryDeclaredOptionHasOneEntry) {
