@@ -260,10 +260,11 @@ void applyTableOptions() {
 }
 
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits) {
+    // First, so that a book move is written in the castling notation asked for.
+    readSearchParameters();
     if (const Move bookMove = playBookMove(board, limits); bookMove != NO_MOVE) return {bookMove, NO_MOVE};
     resetSearchState(limits);
     applyHashOptions();
-    readSearchParameters();
     if (searchParams.searchLogEnabled) openSearchLog();
     applyEvalOptions(board.toMove);
     applyThreadsOption();
