@@ -1,6 +1,7 @@
 // Fuzz target for the opening book reader: any file, of any length, read as a
 // book. Probing never crashes or ends the process, and a move it gives is a
-// legal move of the position asked about.
+// legal move of the position asked about, and one of the allowed moves when
+// the probe names some.
 #include <unistd.h>
 
 #include <cstddef>
@@ -49,12 +50,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     openBook(bookPath());
     for (const char* fen : PROBED_FENS) {
         const Board board = boardAt(fen);
-        const Move move = probeBook(board);
-        if (move == NO_MOVE) continue;
         const std::vector<Move> legal = legalMoveSet(board);
-        if (!std::binary_search(legal.begin(), legal.end(), move)) {
-            sendErrorLine(std::string("fuzz failure: the book gave an illegal move in ") + fen);
-            std::abort();
+        // Every other legal move allowed, as a "searchmoves" list would.
+        std::vector<Move> allowed;
+        for (size_t i = 0; i < legal.size(); i += 2) allowed.push_back(legal[i]);
+        allowed.push_back(NO_MOVE);
+        const Move* const everyMove = nullptr;
+        for (const Move* allowedMoves : {everyMove, static_cast<const Move*>(allowed.data())}) {
+            const Move move = probeBook(board, allowedMoves).move;
+            if (move == NO_MOVE) continue;
+            const bool isLegal = std::binary_search(legal.begin(), legal.end(), move);
+            const bool isAllowed =
+                allowedMoves == nullptr || std::find(allowed.begin(), allowed.end(), move) != allowed.end();
+            if (!isLegal || !isAllowed) {
+                sendErrorLine(std::string("fuzz failure: the book gave a move it must not in ") + fen);
+                std::abort();
+            }
         }
     }
     closeBook();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the engine and runs the whole test suite: every test in the default
-# Release build (the deep perft counts and the search signature included), the
-# unit, end-to-end and soak tests again under AddressSanitizer +
-# UndefinedBehaviorSanitizer, and the tests of shared tables and the soak games
-# under ThreadSanitizer.
+# Release build (the deep perft counts, the search signature and the games
+# through polyglot included), the installation and the Debian package, the
+# unit, end-to-end, client and soak tests again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, the tests of shared tables and the soak games
+# under ThreadSanitizer, and each fuzz target for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -11,6 +12,15 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# What users install: the build installed into a scratch prefix, and the
+# Debian package, which comes from a portable build of its own.
+./scripts/check-install.sh install build
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF
+cmake --build build-package -j "$jobs"
+rm -f build-package/talvik_*.deb
+(cd build-package && cpack -G DEB)
+./scripts/check-install.sh package build-package/talvik_*.deb
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined
 cmake --build build-sanitize -j "$jobs"
@@ -22,3 +32,6 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=thread
 cmake --build build-tsan -j "$jobs" --target unit_tests soak_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R 'Concurrency' --no-tests=error --output-on-failure
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L soak --no-tests=error --output-on-failure
+
+# The fuzz targets, a minute each from the seed corpus (clang and libFuzzer).
+./scripts/run-fuzz.sh 60

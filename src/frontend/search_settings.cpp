@@ -104,11 +104,12 @@ void applyTableOptions() {
 }
 
 SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits) {
+    // First, so that a book move is written in the castling notation asked for.
+    chess960Mode = optionBool(OptionId::UCI_CHESS960);
     if (const Move bookMove = playBookMove(board, limits); bookMove != NO_MOVE) return {bookMove, NO_MOVE};
     applyHashOption();
     if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
     const SearchParameters params = searchParametersFromOptions();
-    chess960Mode = optionBool(OptionId::UCI_CHESS960);
     applyEvalTuning(evalTuningFromOptions(), board.toMove);
     sizeThreadCachesOrExit(params.threadCount);
     const SearchOutcome outcome = startThinking(board, limits, params);

@@ -19,7 +19,7 @@ EvalTuning evalTuningFromOptions();
 // cannot give end the process.
 void applyTableOptions();
 
-// A whole search request after its parsing: the book is asked first; then the
-// options are converted, the tables sized, "Clear Hash" applied and the search
+// A whole search request after its parsing: the Chess960 notation is taken
+// from its option and the book is asked first; then the options are converted, the tables sized, "Clear Hash" applied and the search
 // run. When "quit" arrived during the search the process ends afterwards.
 SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits);

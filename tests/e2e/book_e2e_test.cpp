@@ -12,6 +12,8 @@ namespace {
 
 constexpr uint64_t START_KEY = 0x463b96181691fc9cULL;
 constexpr uint64_t AFTER_E4_KEY = 0x823c9b50fd114196ULL;
+// "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -": both sides may castle either way.
+constexpr uint64_t CASTLING_KEY = 0xfda239cc692a6053ULL;
 
 class BookE2e : public ::testing::Test {
 protected:
@@ -60,6 +62,12 @@ TEST_F(BookE2e, BookAnswersTheseRequestsAtOnce) {
         {{{START_KEY, bookMove("c2c3"), 1}, {START_KEY, bookMove("f2f4"), 1}},
          "position startpos\ngo wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4\n",
          "bestmove f2f4\n"},
+        // Castling in the notation the interface asked for, on the first request after it asked.
+        {{{CASTLING_KEY, bookMove("e1h1"), 1}}, "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\ngo depth 3\n",
+         "bestmove e1g1\n"},
+        {{{CASTLING_KEY, bookMove("e1h1"), 1}},
+         "setoption name UCI_Chess960 value true\nposition fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\ngo depth 3\n",
+         "bestmove e1h1\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(runWithBook(c.book, c.commands), bannerLine() + c.answer) << c.commands;

@@ -28,9 +28,12 @@ bool sawLine(const EngineSession& engine, const std::string& prefix) {
                        [&](const TimedLine& line) { return line.text.rfind(prefix, 0) == 0; });
 }
 
-// An engine with the book off (a test's working folder may hold any file).
+// An engine with the book off (a test's working folder may hold any file),
+// started up before the setup lines are sent, so that their timing is the search's.
 void startEngine(EngineSession& engine, const std::vector<std::string>& setup) {
     engine.sendLine("setoption name OwnBook value false");
+    engine.sendLine("isready");
+    ASSERT_TRUE(engine.waitFor("readyok", 30000).has_value());
     for (const std::string& line : setup) engine.sendLine(line);
 }
 
@@ -134,7 +137,7 @@ TEST(SearchProtocol, MoveTimeIsKeptWithAnyThreadCount) {
         SCOPED_TRACE(std::string("Threads ") + threads);
         EngineSession engine;
         startEngine(engine, {std::string("setoption name Threads value ") + threads, "isready"});
-        ASSERT_TRUE(engine.waitFor("readyok", 5000).has_value());
+        ASSERT_TRUE(engine.waitFor("readyok", 30000).has_value());
         engine.sendLine("position startpos");
         const int64_t sent = engine.elapsedMs();
         engine.sendLine("go movetime 300");
