@@ -29,7 +29,9 @@ struct SearchState;
 // without a lock; one cache line per record, so that node counters do not
 // share lines.
 struct alignas(64) WorkerThread {
-    int id = 0;                      // 0 is the main thread
+    WorkerThread(int threadId = 0) : id(threadId) {}
+
+    int id;                          // 0 is the main thread
     SearchState* search = nullptr;   // the search the thread takes part in
     EvalCaches evalCaches;
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside

@@ -36,8 +36,10 @@ struct WorkerPool {
     SplitNode splitNodes[MAX_THREADS][MAX_SPLITS_PER_THREAD];  // [owner][nesting]
 };
 
-// [thread id]: every search thread's record, the main thread's included.
-WorkerThread threadRecords[MAX_THREADS];
+// [thread id]: every search thread's record, the main thread's included. The
+// ids are fixed here, before any worker exists to read them.
+WorkerThread threadRecords[MAX_THREADS] = {0, 1, 2, 3, 4, 5, 6, 7};
+static_assert(MAX_THREADS == 8, "one record with its id per thread");
 WorkerPool* pool = nullptr;
 // True while no search runs: the workers sleep.
 std::atomic<bool> workersMustSleep{true};
@@ -237,9 +239,7 @@ void startWorkers() {
     if (pool != nullptr) return;
     pool = new WorkerPool;
     workersMustExit = false;
-    for (int id = 0; id < MAX_THREADS; ++id) {
-        WorkerThread& thread = threadRecords[id];
-        thread.id = id;
+    for (WorkerThread& thread : threadRecords) {
         thread.ownedSplitCount = 0;
         thread.currentSplit = nullptr;
     }
@@ -257,9 +257,7 @@ void startWorkers() {
 }
 
 WorkerThread* joinSearch(SearchState& search) {
-    for (int id = 0; id < MAX_THREADS; ++id) {
-        WorkerThread& thread = threadRecords[id];
-        thread.id = id;
+    for (WorkerThread& thread : threadRecords) {
         thread.search = &search;
         thread.nodes = 0;
         thread.plyOneReSearch = false;
