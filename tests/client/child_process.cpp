@@ -1,5 +1,7 @@
 #include "child_process.h"
 
+#include "engine_process.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -68,16 +70,7 @@ ChildProcess::~ChildProcess() {
     closeIfOpen(output_);
 }
 
-void ChildProcess::send(const std::string& line) {
-    const std::string text = line + "\n";
-    size_t written = 0;
-    while (input_ >= 0 && written < text.size()) {
-        const ssize_t n = write(input_, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        written += static_cast<size_t>(n);
-    }
-}
+void ChildProcess::send(const std::string& line) { writeAll(input_, line + "\n"); }
 
 std::optional<std::string> ChildProcess::readLine(std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = Clock::now() + timeout;

@@ -50,6 +50,17 @@ void pumpPipes(int inputPipe, int outputPipe, int errorPipe, const std::string& 
 
 }  // namespace
 
+bool writeAll(int descriptor, const std::string& text) {
+    size_t written = 0;
+    while (descriptor >= 0 && written < text.size()) {
+        const ssize_t n = write(descriptor, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        written += static_cast<size_t>(n);
+    }
+    return written == text.size();
+}
+
 SpawnedEngine spawnEngine(const std::vector<std::string>& arguments) {
     signal(SIGPIPE, SIG_IGN);
     int toChild[2], fromChild[2], errFromChild[2];

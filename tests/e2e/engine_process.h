@@ -21,6 +21,9 @@ struct SpawnedEngine {
 };
 
 SpawnedEngine spawnEngine(const std::vector<std::string>& arguments);
+// Writes all of the text to the descriptor, retrying short and interrupted
+// writes; false when the other end is gone or the descriptor is closed (-1).
+bool writeAll(int descriptor, const std::string& text);
 // Waits for the process to end: the status passed to exit, or -1 when killed by a signal.
 int waitForExit(int pid);
 

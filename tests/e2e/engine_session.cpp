@@ -37,15 +37,7 @@ EngineSession::~EngineSession() {
     if (errors_ >= 0) close(errors_);
 }
 
-void EngineSession::send(const std::string& text) {
-    size_t written = 0;
-    while (input_ >= 0 && written < text.size()) {
-        const ssize_t n = write(input_, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        written += static_cast<size_t>(n);
-    }
-}
+void EngineSession::send(const std::string& text) { writeAll(input_, text); }
 
 void EngineSession::closeInput() {
     if (input_ >= 0) close(input_);
