@@ -35,8 +35,9 @@ namespace {
 constexpr int64_t SEARCH_NODE_CEILING = 4096;
 constexpr const char* HASH_MB = "4";
 
+// Straight to standard error: the observer is called with the output lock held.
 [[noreturn]] void fail(const std::string& what) {
-    sendErrorLine("fuzz failure: " + what);
+    std::fprintf(stderr, "fuzz failure: %s\n", what.c_str());
     std::abort();
 }
 
@@ -63,9 +64,11 @@ public:
         searching = reader.readToken() == "go";
         searched = searched || searching;
     }
+    // An answer names its move; a lone "bestmove" is a word of an unknown
+    // command, which the loop writes back one word a line.
     void lineSent(std::string_view line) override {
         TokenReader reader(line);
-        if (reader.readToken() != "bestmove") return;
+        if (reader.readToken() != "bestmove" || !reader.hasMore()) return;
         if (!searching) fail("a bestmove line without a go: " + std::string(line));
         searching = false;
         if (!isAnswer(reader.readToken(), rootBoard))
