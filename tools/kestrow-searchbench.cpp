@@ -5,6 +5,7 @@
 //   kestrow-searchbench [depth]
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "board/board.h"
@@ -41,6 +42,11 @@ PositionResult searchToDepth(const char* fen, int depth) {
     muteStandardOutput(true);
     const SearchOutcome outcome = thinkWithOptions(board, limits);
     muteStandardOutput(false);
+    // A "quit" typed meanwhile ends the tool, as it ends the engine.
+    if (outcome.quit) {
+        stopWorkers();
+        std::exit(0);
+    }
     return {outcome.nodes, outcome.bestMove};
 }
 

@@ -53,6 +53,7 @@ void runBench(const char* hashText, const char* threadsText) {
         limits.infinite = true;
         limits.moveTime = BENCH_MOVE_TIME_MS;
         limits.endOfInputQuits = false;
-        thinkWithOptions(board, limits);
+        // A "quit" typed meanwhile ends the benchmark, and with it the program.
+        if (thinkWithOptions(board, limits).quit) return;
     }
 }

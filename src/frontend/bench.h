@@ -4,5 +4,6 @@
 #pragma once
 
 // Runs the benchmark with the command line's hash size and thread count texts.
-// Out-of-range values end the process with status 1 and a message on standard error.
+// Out-of-range values end the process with status 1 and a message on standard
+// error; a "quit" on standard input ends the benchmark early.
 void runBench(const char* hashText, const char* threadsText);

@@ -1,6 +1,5 @@
 #include "frontend/command_loop.h"
 
-#include <cstdlib>
 #include <string>
 
 #include "book/book.h"
@@ -18,8 +17,6 @@
 Board rootBoard;
 
 namespace {
-
-void quitCommand(TokenReader&) { shutdownEngine(); }
 
 void uciCommand(TokenReader&) {
     sendLine("id name " + identityString());
@@ -47,24 +44,40 @@ void keyCommand(TokenReader&) {
              " pawn key: " + std::to_string(rootBoard.pawnStructureKey));
 }
 
+// What the loop does after a command.
+enum class LoopStep { CONTINUE, QUIT };
+
+LoopStep quitCommand(TokenReader&) { return LoopStep::QUIT; }
+
+LoopStep searchCommand(TokenReader& reader) {
+    return goCommand(reader).quit ? LoopStep::QUIT : LoopStep::CONTINUE;
+}
+
+// A command after which the conversation always goes on.
+template <void (*command)(TokenReader&)>
+LoopStep thenContinue(TokenReader& reader) {
+    command(reader);
+    return LoopStep::CONTINUE;
+}
+
 struct CommandEntry {
     const char* word;
-    void (*run)(TokenReader& reader);
+    LoopStep (*run)(TokenReader& reader);
 };
 
 // Matched in this order, exactly and case-sensitively, against a line's first token.
 constexpr CommandEntry COMMANDS[] = {
     {"quit", quitCommand},
-    {"uci", uciCommand},
-    {"ucinewgame", uciNewGameCommand},
-    {"isready", isReadyCommand},
-    {"position", positionCommand},
-    {"setoption", setOptionCommand},
-    {"go", goCommand},
-    {"d", printBoardCommand},
-    {"flip", flipCommand},
-    {"eval", evalCommand},
-    {"key", keyCommand},
+    {"uci", thenContinue<uciCommand>},
+    {"ucinewgame", thenContinue<uciNewGameCommand>},
+    {"isready", thenContinue<isReadyCommand>},
+    {"position", thenContinue<positionCommand>},
+    {"setoption", thenContinue<setOptionCommand>},
+    {"go", searchCommand},
+    {"d", thenContinue<printBoardCommand>},
+    {"flip", thenContinue<flipCommand>},
+    {"eval", thenContinue<evalCommand>},
+    {"key", thenContinue<keyCommand>},
 };
 
 void reportUnknownCommand(std::string_view line, TokenReader& reader) {
@@ -74,31 +87,25 @@ void reportUnknownCommand(std::string_view line, TokenReader& reader) {
 
 }  // namespace
 
-void dispatchCommand(std::string_view line) {
+bool dispatchCommand(std::string_view line) {
     TokenReader reader(line);
     const std::string word = reader.readToken();
-    for (const CommandEntry& command : COMMANDS) {
-        if (word == command.word) {
-            command.run(reader);
-            return;
-        }
-    }
+    for (const CommandEntry& command : COMMANDS)
+        if (word == command.word) return command.run(reader) == LoopStep::CONTINUE;
     reportUnknownCommand(line, reader);
+    return true;
 }
 
-void shutdownEngine() {
+void releaseEngine() {
     if (!closeBook()) exitWithError("Failed to close book file");
     stopWorkers();
     CacheShortfall unused;
     resizeThreadCaches(0, unused);
-    std::exit(0);
 }
 
 void commandLoop() {
     rootBoard.setFromFen(START_FEN);
     std::string line;
-    for (;;) {
-        if (!readInputLine(line)) line = "quit";
-        dispatchCommand(line);
+    while (readInputLine(line) && dispatchCommand(line)) {
     }
 }

@@ -8,11 +8,15 @@
 // The position that "position", "ucinewgame" and "flip" change and "go" searches.
 extern Board rootBoard;
 
-// Reads and runs commands until "quit" or the end of input; never returns.
-[[noreturn]] void commandLoop();
+// Reads and runs commands from the start position until "quit" (also one
+// that arrives during a search) or the end of input, then returns.
+void commandLoop();
 
-// Runs one command line.
-void dispatchCommand(std::string_view line);
+// Runs one command line; false when it was "quit" or a search it started
+// received "quit".
+bool dispatchCommand(std::string_view line);
 
-// Releases what the engine holds and ends the process with status 0.
-[[noreturn]] void shutdownEngine();
+// Releases what the engine holds once the conversation is over: the book,
+// the workers and the thread caches. A book that cannot be closed properly
+// ends the process with status 1.
+void releaseEngine();

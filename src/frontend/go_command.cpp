@@ -9,6 +9,8 @@
 
 namespace {
 
+int64_t goNodeCeiling = 0;
+
 // A decimal integer read the way strtol reads it (no digits give 0), wrapped
 // to 32 bits.
 int32_t parseInt32(const std::string& text) {
@@ -78,7 +80,10 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
     return limits;
 }
 
-void goCommand(TokenReader& reader) {
-    const SearchLimits limits = parseGoCommand(reader, rootBoard);
-    thinkWithOptions(rootBoard, limits);
+SearchOutcome goCommand(TokenReader& reader) {
+    SearchLimits limits = parseGoCommand(reader, rootBoard);
+    limits.nodeCeiling = goNodeCeiling;
+    return thinkWithOptions(rootBoard, limits);
 }
+
+void setGoNodeCeiling(int64_t nodes) { goNodeCeiling = nodes; }

@@ -11,4 +11,9 @@
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
 
 // "go ...": searches the command loop's root board; the reader stands after "go".
-void goCommand(TokenReader& reader);
+// The outcome tells whether "quit" arrived during the search.
+SearchOutcome goCommand(TokenReader& reader);
+
+// A node ceiling for every later "go", whatever its limits (0, the start-up
+// value, for none): a fuzz target sets it so that any request ends quickly.
+void setGoNodeCeiling(int64_t nodes);

@@ -37,4 +37,6 @@ int main(int argc, char* argv[]) {
 
     sendLine(identityString() + ".  " + BANNER_AUTHORSHIP);
     commandLoop();
+    releaseEngine();
+    return 0;
 }

@@ -222,10 +222,15 @@ void setOption(std::string_view name, std::string_view value) {
         sendLine("No such option: " + std::string(name));
         return;
     }
-    copyText(option->currentValue, value);
+    if (!option->pinned) copyText(option->currentValue, value);
 }
 
 void setOption(OptionId id, std::string_view value) { copyText(optionRecord(id).currentValue, value); }
+
+void pinOption(OptionId id, std::string_view value) {
+    setOption(id, value);
+    optionRecord(id).pinned = true;
+}
 
 void markPressed(std::string_view name) { setOption(name, "true"); }
 

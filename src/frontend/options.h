@@ -106,6 +106,7 @@ struct EngineOption {
     int32_t max;  // spin options only
     char values[OPTION_CHOICE_COUNT][OPTION_CHOICE_CAPACITY];  // combo choices; an empty text ends the list
     OptionId id;  // its place in the registry
+    bool pinned;  // "setoption" leaves the current value as it is
 };
 
 // The options in declaration order, then one record of kind OPTION_LIST_END.
@@ -127,10 +128,14 @@ int32_t optionIntClamped(OptionId id);
 std::string optionString(OptionId id);
 
 // Stores the value (cut to OPTION_VALUE_CAPACITY - 1 bytes) as the option's
-// current value, or reports "No such option: <name>" when it is not declared.
+// current value, unless the option is pinned, or reports "No such option:
+// <name>" when it is not declared.
 void setOption(std::string_view name, std::string_view value);
 // Stores the value (cut likewise) as the option's current value.
 void setOption(OptionId id, std::string_view value);
+// Stores the value and pins the option to it: a fuzz target keeps the engine
+// off the disk and within a small memory this way.
+void pinOption(OptionId id, std::string_view value);
 // Presses a button: stores "true".
 void markPressed(std::string_view name);
 // True once per press: resets a pressed button to "false" and reports it.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "board/notation.h"
-#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/startup.h"
@@ -112,7 +111,5 @@ SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits) {
     const SearchParameters params = searchParametersFromOptions();
     applyEvalTuning(evalTuningFromOptions(), board.toMove);
     sizeThreadCachesOrExit(params.threadCount);
-    const SearchOutcome outcome = startThinking(board, limits, params);
-    if (outcome.quit) shutdownEngine();
-    return outcome;
+    return startThinking(board, limits, params);
 }

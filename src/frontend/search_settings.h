@@ -21,5 +21,6 @@ void applyTableOptions();
 
 // A whole search request after its parsing: the Chess960 notation is taken
 // from its option and the book is asked first; then the options are converted, the tables sized, "Clear Hash" applied and the search
-// run. When "quit" arrived during the search the process ends afterwards.
+// run. The outcome tells whether "quit" arrived during the search; the caller
+// ends the conversation then.
 SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits);

@@ -17,6 +17,8 @@ std::string pendingInput;
 bool inputEnded = false;
 std::mutex outputMutex;
 std::atomic<bool> outputMuted{false};
+// Set while a MemoryConversation lives; guarded by outputMutex for the output side.
+ConversationObserver* memoryObserver = nullptr;
 
 void writeAll(int descriptor, std::string_view text) {
     std::lock_guard<std::mutex> lock(outputMutex);
@@ -38,6 +40,10 @@ void writeLine(int descriptor, std::string_view text) {
     writeAll(descriptor, line);
 }
 
+void noteLineRead(const std::string& line) {
+    if (memoryObserver != nullptr) memoryObserver->lineRead(line);
+}
+
 // Hands out the first complete line of pendingInput, if there is one.
 bool takePendingLine(std::string& line) {
     const size_t end = pendingInput.find('\n');
@@ -45,6 +51,7 @@ bool takePendingLine(std::string& line) {
     // A "\r\n" terminator from a GUI on another system is a terminator too.
     line.assign(pendingInput, 0, end > 0 && pendingInput[end - 1] == '\r' ? end - 1 : end);
     pendingInput.erase(0, end + 1);
+    noteLineRead(line);
     return true;
 }
 
@@ -53,6 +60,7 @@ bool takeUnterminatedLine(std::string& line) {
     if (pendingInput.empty()) return false;
     line = std::move(pendingInput);
     pendingInput.clear();
+    noteLineRead(line);
     return true;
 }
 
@@ -100,8 +108,6 @@ bool readInputLine(std::string& line) {
     }
 }
 
-bool stdinHasData() { return !pendingInput.empty() || inputEnded || inputReadable(); }
-
 InputPoll pollInputLine(std::string& line) {
     if (takePendingLine(line)) return InputPoll::LINE;
     // One read of what has arrived: the poll said it will not block.
@@ -114,12 +120,34 @@ InputPoll pollInputLine(std::string& line) {
 }
 
 void sendLine(std::string_view text) {
-    if (!outputMuted.load(std::memory_order_relaxed)) writeLine(STDOUT_FILENO, text);
+    if (outputMuted.load(std::memory_order_relaxed)) return;
+    {
+        std::lock_guard<std::mutex> lock(outputMutex);
+        if (memoryObserver != nullptr) {
+            memoryObserver->lineSent(text);
+            return;
+        }
+    }
+    writeLine(STDOUT_FILENO, text);
 }
 
 void muteStandardOutput(bool muted) { outputMuted.store(muted, std::memory_order_relaxed); }
 
 void sendErrorLine(std::string_view text) { writeLine(STDERR_FILENO, text); }
+
+MemoryConversation::MemoryConversation(std::string input, ConversationObserver& observer) {
+    pendingInput = std::move(input);
+    inputEnded = true;
+    std::lock_guard<std::mutex> lock(outputMutex);
+    memoryObserver = &observer;
+}
+
+MemoryConversation::~MemoryConversation() {
+    pendingInput.clear();
+    inputEnded = false;
+    std::lock_guard<std::mutex> lock(outputMutex);
+    memoryObserver = nullptr;
+}
 
 int cappedProcessorCount(long online) {
     if (online > 7) return 8;

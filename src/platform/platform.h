@@ -1,6 +1,7 @@
 // Thin layer over the operating system: clock, standard input and output,
-// processor count. Standard input is read through one buffer of our own so
-// that "is input pending" sees a line already read but not yet handed out.
+// processor count. Standard input is read through one buffer of our own, so
+// that a poll for input sees a line already read but not yet handed out; a
+// test or a fuzz target can put a whole conversation into that buffer instead.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,6 @@ void makeStreamsUnbuffered();
 // False at end of input or on a read failure.
 bool readInputLine(std::string& line);
 
-// True when a line (or part of one) can be read without blocking.
-bool stdinHasData();
-
 enum class InputPoll { LINE, PARTIAL_OR_NONE, ENDED };
 // Takes a complete line if one has arrived, without ever blocking: bytes
 // that have arrived are kept until their line is complete, so a command sent
@@ -34,6 +32,28 @@ void sendLine(std::string_view text);
 void muteStandardOutput(bool muted);
 // Writes the text and a newline to standard error in one write.
 void sendErrorLine(std::string_view text);
+
+// Sees a conversation held in memory: each input line as it is handed out,
+// each output line as it is sent (from any thread, one call at a time).
+class ConversationObserver {
+public:
+    virtual void lineRead(std::string_view line) = 0;
+    virtual void lineSent(std::string_view line) = 0;
+
+protected:
+    ~ConversationObserver() = default;
+};
+
+// While it lives, input is the given bytes followed by the end of input, and
+// the lines sendLine writes go to the observer instead of standard output.
+// Standard input is not read meanwhile. One at a time.
+class MemoryConversation {
+public:
+    MemoryConversation(std::string input, ConversationObserver& observer);
+    ~MemoryConversation();
+    MemoryConversation(const MemoryConversation&) = delete;
+    MemoryConversation& operator=(const MemoryConversation&) = delete;
+};
 
 // Processors online, reported as 8 when there are more than 7.
 int onlineProcessorCount();

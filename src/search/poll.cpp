@@ -84,6 +84,10 @@ void checkNodeLimit(SearchState& search) {
         abortSearch(search);
 }
 
+void checkNodeCeiling(SearchState& search) {
+    if (search.nodeCeiling != 0 && totalNodes(search) >= search.nodeCeiling) abortSearch(search);
+}
+
 void reportProgress(SearchState& search, int32_t elapsed) {
     if (elapsed < PROGRESS_INTERVAL_MS || elapsed < search.lastReportMs) {
         search.lastReportMs = 0;
@@ -111,6 +115,7 @@ void pollMainThread(SearchState& search) {
     readSearchCommands(search);
     reportProgress(search, elapsed);
     if (!search.pondering.load(std::memory_order_relaxed)) enforceLimits(search, elapsed);
+    checkNodeCeiling(search);
 }
 
 // "info currline <thread> <moves from the root to this node>", then hands the
@@ -179,6 +184,7 @@ void pollInput(WorkerThread& thread, SearchFrame* stack, int ply) {
         // Helpers count towards a node limit too: they check it themselves, so
         // that the limit holds while the main thread waits or falls behind.
         checkNodeLimit(search);
+        checkNodeCeiling(search);
     }
 
     SearchFrame& frame = stack[ply];

@@ -55,6 +55,7 @@ struct SearchState {
     int32_t fixedMoveTime = 0;
     int depthLimit = 0;
     int64_t nodeLimit = 0;
+    int64_t nodeCeiling = 0;  // see SearchLimits::nodeCeiling
     int32_t targetTime = 0;
     int32_t hardTimeLimit = 0;
     int32_t searchStartMs = 0;

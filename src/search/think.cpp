@@ -45,6 +45,7 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
     search.fixedMoveTime = limits.moveTime;
     search.depthLimit = limits.depth;
     search.nodeLimit = limits.nodes;
+    search.nodeCeiling = limits.nodeCeiling;
     search.noClockLimits = limits.infinite || limits.depth != 0 || limits.nodes != 0;
     // At least one node between polls: a negative count must not stop polling.
     search.pollInterval = DEFAULT_POLL_INTERVAL;

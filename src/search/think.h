@@ -30,6 +30,10 @@ struct SearchLimits {
     // Whether the end of standard input ends the search as "quit" does; the
     // benchmarks run on without input.
     bool endOfInputQuits = true;
+    // When not 0, the search stops once this many nodes are searched, from the
+    // first iteration on and while pondering too, whatever the other limits.
+    // No protocol command sets it; a fuzz target does, so that every search ends quickly.
+    int64_t nodeCeiling = 0;
 };
 
 // Sets the search's time budget (with the ponder bonus of its parameters) and

@@ -201,6 +201,18 @@ TEST_F(OptionsConversion, ButtonIsConsumedOncePerPress) {
     EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
 }
 
+// The fuzz target keeps the engine's memory and files within bounds this way.
+TEST_F(OptionsConversion, PinnedOptionKeepsItsValueAgainstSetoption) {
+    pinOption(OptionId::HASH, "4");
+    pinOption(OptionId::CLEAR_HASH, "false");
+    for (const char* line : {"setoption name Hash value 100000", "setoption name Hash", "setoption name Clear Hash"})
+        runLine(line);
+    EXPECT_EQ(optionString(OptionId::HASH), "4");
+    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
+    runLine("setoption name Threads value 3");
+    EXPECT_EQ(optionInt(OptionId::THREADS), 3);
+}
+
 using OptionsSetoption = OptionsFixture;
 
 TEST_F(OptionsSetoption, StoresTheValueAsWritten) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/notation.h"
+#include "conversation_recorder.h"
 #include "engine_test_support.h"
 #include "frontend/command_loop.h"
 #include "frontend/go_command.h"
@@ -482,6 +483,28 @@ TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
     go("depth 1");
     EXPECT_FALSE(transTable.probe(UNRELATED_KEY, hit));
     EXPECT_FALSE(optionBool(OptionId::CLEAR_HASH));
+}
+
+// The fuzz target's ceiling ends every search, also one that waits for "stop"
+// or ponders: with no input left, the answer then follows at once.
+TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
+    constexpr int64_t CEILING = 3000;
+    constexpr int64_t MOST_NODES_PAST_IT = 2048;  // two polls' worth
+    setOption(OptionId::THREADS, "1");
+    setOption(OptionId::OWN_BOOK, "false");
+    for (const char* arguments :
+         {"infinite", "ponder", "depth 60 movetime 1000000", "nodes 1000000", "wtime 1000000 btime 1000000"}) {
+        TokenReader reader(arguments);
+        SearchLimits limits = parseGoCommand(reader, board);
+        limits.nodeCeiling = CEILING;
+        limits.endOfInputQuits = false;
+        ConversationRecorder recorder;
+        const MemoryConversation noInput("", recorder);
+        const SearchOutcome outcome = thinkWithOptions(board, limits);
+        EXPECT_GE(outcome.nodes, CEILING) << arguments;
+        EXPECT_LE(outcome.nodes, CEILING + MOST_NODES_PAST_IT) << arguments;
+        EXPECT_NE(outcome.bestMove, NO_MOVE) << arguments;
+    }
 }
 
 TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
