@@ -20,7 +20,8 @@ EvalTuning evalTuningFromOptions();
 void applyTableOptions();
 
 // A whole search request after its parsing: the Chess960 notation is taken
-// from its option and the book is asked first; then the options are converted, the tables sized, "Clear Hash" applied and the search
-// run. The outcome tells whether "quit" arrived during the search; the caller
-// ends the conversation then.
+// from its option and the book is asked first; then the options are
+// converted, the tables sized, "Clear Hash" applied and the search run. The
+// outcome tells whether "quit" arrived during the search; the caller ends the
+// conversation then.
 SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits);
