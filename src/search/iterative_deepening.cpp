@@ -51,7 +51,10 @@ SearchOutcome finishSearch(RootSearch& root) {
     holdAnswerUntilReleased(root.search);
     const Move* bestLine = chooseBestLine(root);
     reportBestMove(root, bestLine);
-    return {bestLine[0], bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE, totalNodes(root.search)};
+    return {.bestMove = bestLine[0],
+            .ponderMove = bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE,
+            .nodes = totalNodes(root.search),
+            .idleMicroseconds = totalIdleMicroseconds(root.search)};
 }
 
 }  // namespace

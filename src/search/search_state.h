@@ -37,6 +37,9 @@ struct alignas(64) WorkerThread {
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
     std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
     std::atomic<int64_t> nodes{0};
+    // Time spent waiting for work at split nodes or for the first split; only
+    // the thread itself writes it, the benchmark reads it after the search.
+    std::atomic<int64_t> idleMicroseconds{0};
     std::atomic<bool> plyOneReSearch{false};
     std::atomic<bool> mustStop{false};   // abandon the current work and unwind
     std::atomic<bool> inLoop{false};     // inside the idle loop

@@ -19,6 +19,8 @@ constexpr int IDLE_SPIN_ROUNDS = 2000;
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
 
+using IdleClock = std::chrono::steady_clock;
+
 // Where one idle thread blocks until it is given work or its wait ends.
 struct alignas(64) ThreadSignal {
     std::mutex mutex;
@@ -135,7 +137,11 @@ void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
             thread.idle.store(true, std::memory_order_relaxed);
         }
         if (waitNode != nullptr && waitIsOver(thread, *waitNode)) return;
+        const IdleClock::time_point idleStart = IdleClock::now();
         waitIdle(thread, waitNode);
+        const auto idle = std::chrono::duration_cast<std::chrono::microseconds>(IdleClock::now() - idleStart);
+        thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + idle.count(),
+                                      std::memory_order_relaxed);
     }
 }
 
@@ -260,6 +266,7 @@ WorkerThread* joinSearch(SearchState& search) {
     for (WorkerThread& thread : threadRecords) {
         thread.search = &search;
         thread.nodes = 0;
+        thread.idleMicroseconds = 0;
         thread.plyOneReSearch = false;
     }
     return threadRecords;
