@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "search/move_loop.h"
 #include "search/poll.h"
 
 #include "search/search_state.h"
@@ -168,8 +169,10 @@ bool recruitAvailable(const WorkerThread& master) {
     return false;
 }
 
-bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int ply, Value& alpha,
-             Value beta, Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter, bool pvNode) {
+bool splitAt(MoveLoop& loop, bool pvNode) {
+    WorkerThread& master = loop.thread;
+    SearchFrame* stack = loop.stack;
+    const int ply = loop.ply;
     const int masterId = master.id;
     const SearchParameters& params = master.search->params;
     std::unique_lock<std::mutex> guard(pool->splitMutex);
@@ -181,16 +184,18 @@ bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int p
     node.parent = master.currentSplit.load(std::memory_order_relaxed);
     node.cutoff.store(false, std::memory_order_relaxed);
     node.ply = ply;
-    node.depth = depth;
-    node.alpha.store(pvNode ? alpha : beta - 1, std::memory_order_relaxed);
-    node.beta.store(beta, std::memory_order_relaxed);
-    node.bestValue.store(bestValue, std::memory_order_relaxed);
+    node.depth = loop.depth;
+    node.alpha.store(pvNode ? loop.alpha : loop.beta - 1, std::memory_order_relaxed);
+    node.beta.store(loop.beta, std::memory_order_relaxed);
+    node.bestValue.store(loop.bestValue, std::memory_order_relaxed);
     node.pvNode = pvNode;
+    node.mateThreat = loop.mateThreat;
+    node.approximate = loop.approximate;
     node.master = masterId;
-    node.sorter = &sorter;
-    node.moveCount = moveCount;
+    node.sorter = &loop.sorter;
+    node.moveCount = loop.moveCount;
     node.workerCount.store(1, std::memory_order_relaxed);
-    node.board = board;
+    node.board = loop.board;
     node.parentStack = stack;
     for (std::atomic<int>& flag : node.recruited) flag.store(0, std::memory_order_relaxed);
 
@@ -216,8 +221,8 @@ bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int p
     workerIdleLoop(master, &node);
 
     guard.lock();
-    if (pvNode) alpha = node.alpha.load(std::memory_order_relaxed);
-    bestValue = node.bestValue.load(std::memory_order_relaxed);
+    if (pvNode) loop.alpha = node.alpha.load(std::memory_order_relaxed);
+    loop.bestValue = node.bestValue.load(std::memory_order_relaxed);
     master.mustStop.store(false, std::memory_order_relaxed);
     master.ownedSplitCount.store(owned, std::memory_order_relaxed);
     master.idle.store(false, std::memory_order_relaxed);
