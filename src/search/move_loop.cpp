@@ -48,10 +48,11 @@ TakenMove takeMove(MoveLoop& loop, SearchFrame& frame) {
     Move move;
     int number;
     if constexpr (AtSplit) {
+        // The move and its number under one taking of the lock.
         SplitNode& node = *loop.split;
-        move = node.sorter->nextMoveLocked(node.lock);
-        if (move == NO_MOVE) return {NO_MOVE, 0, false, false, false};
         const std::lock_guard<std::mutex> guard(node.lock);
+        move = node.sorter->nextMove();
+        if (move == NO_MOVE) return {NO_MOVE, 0, false, false, false};
         number = ++node.moveCount;
     } else {
         move = loop.sorter.nextMove();
