@@ -1,6 +1,7 @@
 // Iterative deepening from the root: one full-window search of the root moves
 // per iteration, the stop rules after each, the ponder or infinite wait, and
 // the answer.
+#include "eval/score_cache.h"
 #include "movegen/history.h"
 #include "search/poll.h"
 #include "search/report.h"
@@ -73,6 +74,7 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
 
     transTable.startNewSearch();
     clearHistory();
+    startNewScoreSearch();
 
     search.iterationValues[0] = 0;
     search.iterationNumber = 1;

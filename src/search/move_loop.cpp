@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "eval/evaluate.h"
+#include "eval/score_cache.h"
 #include "movegen/sorter.h"
 #include "search/search_state.h"
 #include "search/split_node.h"
@@ -88,8 +88,7 @@ bool windowOpen(const MoveLoop& loop) {
 }
 
 Value staticEvaluation(const MoveLoop& loop) {
-    EvalContext context;
-    return evaluate(loop.board, context, loop.thread.evalCaches);
+    return evaluateCached(loop.board, loop.thread.evalCaches).value;
 }
 
 // A move pruned by value futility leaves its futility value as a bound on the
