@@ -69,12 +69,14 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
                     .stack = {},
                     .scoringStack = {},
                     .rootLine = {}};
+    // Before the root moves are scored: their quiescence searches evaluate
+    // with this search's weights.
+    startNewScoreSearch();
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
 
     transTable.startNewSearch();
     clearHistory();
-    startNewScoreSearch();
 
     search.iterationValues[0] = 0;
     search.iterationNumber = 1;
