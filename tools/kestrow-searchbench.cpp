@@ -1,12 +1,22 @@
-// The search signature: one thread, book off, each benchmark position searched
-// to a fixed depth from a cleared table and history. One line per position
-// with its node count and best move, then "<nodes> nodes <ms> ms <nps> nps".
-// The node total changes exactly when one-thread search behaviour changes.
+// The search signature and the parallel search's speed-up. Book off, each
+// benchmark position searched to a fixed depth from a cleared table and history.
 //   kestrow-searchbench [depth]
+//     One thread: one line per position with its node count and best move,
+//     then "<nodes> nodes <ms> ms <nps> nps". The node total changes exactly
+//     when one-thread search behaviour changes.
+//   kestrow-searchbench --threads N [depth]
+//     N threads: each position's nodes and time to depth, the same total line,
+//     and the share of the threads' time spent waiting for work.
+//   kestrow-searchbench --speedup [--threads N] [depth]
+//     Each position searched by one thread and then by N (2 by default), so
+//     that a change of machine load hits both alike; totals of both, then the
+//     speed-up to depth and the ratios of nodes per second and of nodes.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "board/board.h"
 #include "board/notation.h"
@@ -21,62 +31,157 @@
 
 namespace {
 
-constexpr const char* USAGE = "Usage: kestrow-searchbench [depth]";
+constexpr const char* USAGE = "Usage: kestrow-searchbench [--speedup] [--threads N] [depth]";
 constexpr int DEFAULT_DEPTH = 11;
 constexpr int MAX_DEPTH = 99;
+constexpr int MOST_THREADS = 8;
+constexpr int SPEEDUP_DEFAULT_THREADS = 2;
 
 using Clock = std::chrono::steady_clock;
 
+struct BenchRequest {
+    int depth = DEFAULT_DEPTH;
+    int threads = 0;  // 0 when not given
+    bool speedup = false;
+};
+
+// Totals over the positions of one thread count.
+struct RunTotals {
+    int64_t nodes = 0;
+    int64_t microseconds = 0;
+    int64_t idleMicroseconds = 0;
+
+    int64_t ms() const { return microseconds / 1000; }
+    int64_t nps() const { return microseconds > 0 ? nodes * 1000000 / microseconds : 0; }
+};
+
 struct PositionResult {
     int64_t nodes;
+    int64_t microseconds;
+    int64_t idleMicroseconds;
     Move bestMove;
 };
 
-PositionResult searchToDepth(const char* fen, int depth) {
+bool parseArguments(int argc, char* argv[], BenchRequest& request) {
+    int i = 1;
+    for (; i < argc && std::string_view(argv[i]).starts_with("--"); ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--speedup") {
+            request.speedup = true;
+        } else if (option == "--threads" && i + 1 < argc) {
+            request.threads = parseCount(argv[++i], MOST_THREADS);
+            if (request.threads == 0) return false;
+        } else {
+            return false;
+        }
+    }
+    if (i < argc) request.depth = parseCount(argv[i++], MAX_DEPTH);
+    return i == argc && request.depth != 0 && !(request.speedup && request.threads == 1);
+}
+
+// Timed from the set-up on, table clearing included, as the signature run always was.
+PositionResult searchToDepth(const char* fen, int depth, int threads) {
+    const Clock::time_point start = Clock::now();
     Board board;
     board.setFromFen(fen);
     transTable.clear();
+    setOption(OptionId::THREADS, std::to_string(threads));
     SearchLimits limits;
     limits.depth = depth;
     limits.endOfInputQuits = false;
     muteStandardOutput(true);
     const SearchOutcome outcome = thinkWithOptions(board, limits);
+    const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     muteStandardOutput(false);
     // A "quit" typed meanwhile ends the tool, as it ends the engine.
     if (outcome.quit) {
         stopWorkers();
         std::exit(0);
     }
-    return {outcome.nodes, outcome.bestMove};
+    return {outcome.nodes, elapsed.count(), outcome.idleMicroseconds, outcome.bestMove};
+}
+
+void add(RunTotals& totals, const PositionResult& result) {
+    totals.nodes += result.nodes;
+    totals.microseconds += result.microseconds;
+    totals.idleMicroseconds += result.idleMicroseconds;
+}
+
+std::string totalLine(const RunTotals& totals) {
+    return std::to_string(totals.nodes) + " nodes " + std::to_string(totals.ms()) + " ms " +
+           std::to_string(totals.nps()) + " nps";
+}
+
+std::string fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// The share of the threads' time (wall time times threads) spent waiting for work.
+std::string idleLine(const RunTotals& totals, int threads) {
+    const double threadTime = static_cast<double>(totals.microseconds) * threads;
+    const double share = threadTime > 0 ? 100.0 * static_cast<double>(totals.idleMicroseconds) / threadTime : 0;
+    return "idle " + fixed(share, 1) + "% of " + std::to_string(threads) + " threads' time";
+}
+
+double ratio(int64_t numerator, int64_t denominator) {
+    return denominator > 0 ? static_cast<double>(numerator) / static_cast<double>(denominator) : 0;
+}
+
+// The signature run, and the one-count run of --threads without --speedup.
+void runOneCount(int depth, int threads) {
+    RunTotals totals;
+    int number = 0;
+    for (const char* fen : BENCH_FENS) {
+        const PositionResult result = searchToDepth(fen, depth, threads);
+        add(totals, result);
+        std::string line = "position " + std::to_string(++number) + " nodes " + std::to_string(result.nodes);
+        if (threads > 1) line += " ms " + std::to_string(result.microseconds / 1000);
+        sendLine(line + " bestmove " + moveToUci(result.bestMove));
+    }
+    sendLine(totalLine(totals));
+    if (threads > 1) sendLine(idleLine(totals, threads));
+}
+
+void runSpeedup(int depth, int threads) {
+    RunTotals one;
+    RunTotals many;
+    int number = 0;
+    const std::string manyName = std::to_string(threads) + " threads";
+    for (const char* fen : BENCH_FENS) {
+        const PositionResult alone = searchToDepth(fen, depth, 1);
+        const PositionResult shared = searchToDepth(fen, depth, threads);
+        add(one, alone);
+        add(many, shared);
+        sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) + " nodes " +
+                 std::to_string(alone.microseconds / 1000) + " ms, " + manyName + " " +
+                 std::to_string(shared.nodes) + " nodes " + std::to_string(shared.microseconds / 1000) + " ms");
+    }
+    sendLine("1 thread: " + totalLine(one));
+    sendLine(manyName + ": " + totalLine(many) + ", " + idleLine(many, threads));
+    sendLine("speed-up to depth " + fixed(ratio(one.microseconds, many.microseconds), 2) + ", nps ratio " +
+             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " + fixed(ratio(many.nodes, one.nodes), 2));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const int depth = argc >= 2 ? parseCount(argv[1], MAX_DEPTH) : DEFAULT_DEPTH;
-    if (argc > 2 || depth == 0) {
+    BenchRequest request;
+    if (!parseArguments(argc, argv, request)) {
         sendErrorLine(USAGE);
         return 2;
     }
     initTransTable();
     initEngineTables();
     startWorkers();
-    setOption(OptionId::THREADS, "1");
     setOption(OptionId::OWN_BOOK, "false");
     setOption(OptionId::USE_SEARCH_LOG, "false");
 
-    int64_t total = 0;
-    const Clock::time_point start = Clock::now();
-    int number = 0;
-    for (const char* fen : BENCH_FENS) {
-        const PositionResult result = searchToDepth(fen, depth);
-        total += result.nodes;
-        sendLine("position " + std::to_string(++number) + " nodes " + std::to_string(result.nodes) +
-                 " bestmove " + moveToUci(result.bestMove));
-    }
-    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    const int64_t nps = ms > 0 ? total * 1000 / ms : 0;
-    sendLine(std::to_string(total) + " nodes " + std::to_string(ms) + " ms " + std::to_string(nps) + " nps");
+    if (request.speedup)
+        runSpeedup(request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
+    else
+        runOneCount(request.depth, request.threads != 0 ? request.threads : 1);
     stopWorkers();
     return 0;
 }

@@ -86,11 +86,6 @@ Move MoveSorter::nextMove() {
     return NO_MOVE;
 }
 
-Move MoveSorter::nextMoveLocked(std::mutex& lock) {
-    const std::lock_guard<std::mutex> guard(lock);
-    return nextMove();
-}
-
 void MoveSorter::preparePhase() {
     nextIndex = 0;
     switch (SORTER_PHASES[phaseIndex]) {

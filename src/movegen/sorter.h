@@ -11,8 +11,6 @@
 // no move is returned twice.
 #pragma once
 
-#include <mutex>
-
 #include "board/board.h"
 #include "movegen/movegen.h"
 
@@ -57,16 +55,14 @@ struct MoveSorter {
     int badCaptureCount;
     int nextIndex;
     int nextBadIndex;
-    bool finished;  // nextMoveLocked has seen the end of the sequence
+    bool finished;  // the sequence has ended: every later call returns NO_MOVE
 
     MoveSorter(const Board& board, bool pvNode, Move ttMove, Move mateKiller, Move killer1,
                Move killer2, Depth depth);
 
-    // The next move to search, NO_MOVE when the sequence is used up.
+    // The next move to search, NO_MOVE when the sequence is used up. A sorter
+    // shared at a split node is called under the node's lock.
     Move nextMove();
-    // nextMove for a sorter shared at a split node, under the node's lock; keeps
-    // returning NO_MOVE once the sequence has ended.
-    Move nextMoveLocked(std::mutex& lock);
     // Size of the current phase's list; in check, read after the first move, the
     // number of legal evasions.
     int phaseMoveCount() const { return listSize; }

@@ -1,6 +1,7 @@
 // Iterative deepening from the root: one full-window search of the root moves
 // per iteration, the stop rules after each, the ponder or infinite wait, and
 // the answer.
+#include "eval/score_cache.h"
 #include "movegen/history.h"
 #include "search/poll.h"
 #include "search/report.h"
@@ -51,7 +52,10 @@ SearchOutcome finishSearch(RootSearch& root) {
     holdAnswerUntilReleased(root.search);
     const Move* bestLine = chooseBestLine(root);
     reportBestMove(root, bestLine);
-    return {bestLine[0], bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE, totalNodes(root.search)};
+    return {.bestMove = bestLine[0],
+            .ponderMove = bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE,
+            .nodes = totalNodes(root.search),
+            .idleMicroseconds = totalIdleMicroseconds(root.search)};
 }
 
 }  // namespace
@@ -65,6 +69,9 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
                     .stack = {},
                     .scoringStack = {},
                     .rootLine = {}};
+    // Before the root moves are scored: their quiescence searches evaluate
+    // with this search's weights.
+    startNewScoreSearch();
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
 

@@ -5,6 +5,7 @@
 // history pruning, late-move reductions. Both run their moves through the one
 // move loop of their kind (move_loop.cpp).
 #include "eval/evaluate.h"
+#include "eval/score_cache.h"
 #include "movegen/history.h"
 #include "movegen/mate_queries.h"
 #include "movegen/sorter.h"
@@ -40,8 +41,7 @@ constexpr Depth IID_REDUCTION = 4;
 constexpr int LAST_SEARCHED_PLY = 98;
 
 Value staticEvaluation(const Board& board, const WorkerThread& thread) {
-    EvalContext context;
-    return evaluate(board, context, thread.evalCaches);
+    return evaluateCached(board, thread.evalCaches).value;
 }
 
 Value nullMoveMargin(const Board& board, Depth depth) {

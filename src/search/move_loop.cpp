@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "eval/evaluate.h"
+#include "eval/score_cache.h"
 #include "movegen/sorter.h"
 #include "search/search_state.h"
 #include "search/split_node.h"
@@ -12,18 +12,16 @@ namespace {
 
 // How a thread's share of a split node differs from a node it searches alone.
 // The master has searched at least one move before it split, so a single
-// reply is never among the shared moves; the mate threat found by the master's
-// null move and the static evaluation behind value-based futility are not
-// passed on to the helpers; the history at a cutoff learns only from the moves
-// the master searched itself; and a share is not split again.
+// reply is never among the shared moves; the history at a cutoff learns only
+// from the moves the master searched itself; and a share is not split again.
+// The mate threat and the estimate behind value futility come from the master,
+// so that the helpers prune and extend as the master alone would.
 struct LoopRules {
     bool extendSingleReply;
-    bool extendMateThreat;
-    bool valueFutility;
     bool offerSplit;
 };
-constexpr LoopRules OWN_NODE_RULES{true, true, true, true};
-constexpr LoopRules SPLIT_SHARE_RULES{false, false, false, false};
+constexpr LoopRules OWN_NODE_RULES{true, true};
+constexpr LoopRules SPLIT_SHARE_RULES{false, false};
 
 // A drop of the first root move's value by this much since the last iteration is a problem.
 constexpr Value PROBLEM_AT_ROOT_MARGIN = 40;
@@ -50,10 +48,11 @@ TakenMove takeMove(MoveLoop& loop, SearchFrame& frame) {
     Move move;
     int number;
     if constexpr (AtSplit) {
+        // The move and its number under one taking of the lock.
         SplitNode& node = *loop.split;
-        move = node.sorter->nextMoveLocked(node.lock);
-        if (move == NO_MOVE) return {NO_MOVE, 0, false, false, false};
         const std::lock_guard<std::mutex> guard(node.lock);
+        move = node.sorter->nextMove();
+        if (move == NO_MOVE) return {NO_MOVE, 0, false, false, false};
         number = ++node.moveCount;
     } else {
         move = loop.sorter.nextMove();
@@ -89,19 +88,33 @@ bool windowOpen(const MoveLoop& loop) {
 }
 
 Value staticEvaluation(const MoveLoop& loop) {
-    EvalContext context;
-    return evaluate(loop.board, context, loop.thread.evalCaches);
+    return evaluateCached(loop.board, loop.thread.evalCaches).value;
+}
+
+// A move pruned by value futility leaves its futility value as a bound on the
+// node's value: at a split node the shared best value takes it, under the lock.
+template <bool AtSplit>
+void keepFutileValue(MoveLoop& loop, Value value) {
+    if constexpr (AtSplit) {
+        SplitNode& node = *loop.split;
+        if (value <= node.bestValue.load(std::memory_order_relaxed)) return;
+        const std::lock_guard<std::mutex> guard(node.lock);
+        if (value > node.bestValue.load(std::memory_order_relaxed))
+            node.bestValue.store(value, std::memory_order_relaxed);
+    } else if (value > loop.bestValue) {
+        loop.bestValue = value;
+    }
 }
 
 // Pruning at non-PV nodes, of quiet moves that are not extended.
-template <bool ValueFutility>
+template <bool AtSplit>
 bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame) {
     const Depth depth = loop.depth;
     // History pruning: late quiet moves that rarely cut here are not even made.
     if (taken.number > depth + 1 && okToPruneMove(loop.board, taken.move, frame.threatMove, depth))
         return true;
     // Futility pruning: a quiet move cannot lift a hopeless static value to beta.
-    if (!ValueFutility || depth > FUTILITY_MAX_DEPTH || loop.approximate >= loop.beta) return false;
+    if (depth > FUTILITY_MAX_DEPTH || loop.approximate >= loop.beta) return false;
     const SearchParameters& params = loop.thread.search->params;
     if (loop.futilityValue == VALUE_NONE)
         loop.futilityValue = staticEvaluation(loop) +
@@ -109,7 +122,7 @@ bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame)
                                   ? params.futilityMargin1
                                   : params.futilityMargin2 + (depth - FUTILITY_SHALLOW_DEPTH) * FUTILITY_MARGIN_STEP);
     if (loop.futilityValue >= loop.beta) return false;
-    if (loop.futilityValue > loop.bestValue) loop.bestValue = loop.futilityValue;
+    keepFutileValue<AtSplit>(loop, loop.futilityValue);
     return true;
 }
 
@@ -170,9 +183,7 @@ bool splitRemainingMoves(MoveLoop& loop, bool pvNode) {
     const SearchState& search = *loop.thread.search;
     return loop.bestValue < loop.beta && search.params.threadCount > 1 &&
            loop.depth >= search.params.minimumSplitDepth && search.iterationNumber < MAX_ITERATIONS &&
-           recruitAvailable(loop.thread) && !mustUnwind(loop.thread) &&
-           splitAt(loop.thread, loop.board, loop.stack, loop.ply, loop.alpha, loop.beta, loop.bestValue,
-                   loop.depth, loop.moveCount, loop.sorter, pvNode);
+           recruitAvailable(loop.thread) && !mustUnwind(loop.thread) && splitAt(loop, pvNode);
 }
 
 }  // namespace
@@ -227,12 +238,12 @@ void searchMoves(MoveLoop& loop) {
         // Extensions.
         const bool singleReply = rules.extendSingleReply && loop.inCheck && loop.sorter.phaseMoveCount() == 1;
         const Depth extension = moveExtension(params, board, move, PvNode, taken.givesCheck, singleReply,
-                                              rules.extendMateThreat && loop.mateThreat);
+                                              loop.mateThreat);
         const Depth newDepth = loop.depth - ONE_PLY + extension;
 
         // Pruning of quiet moves at non-PV nodes.
         if (!PvNode && loop.mayPrune && extension == 0 && !taken.capture && !taken.passed && !isPromotion(move) &&
-            pruneMove<rules.valueFutility>(loop, taken, frame))
+            pruneMove<AtSplit>(loop, taken, frame))
             continue;
 
         // Late-move reduction for late quiet moves.

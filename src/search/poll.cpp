@@ -25,6 +25,12 @@ std::span<const WorkerThread> threadsOf(const SearchState& search) {
     return {search.threads, static_cast<size_t>(search.params.threadCount)};
 }
 
+int64_t sumOverThreads(const SearchState& search, std::atomic<int64_t> WorkerThread::*counter) {
+    int64_t sum = 0;
+    for (const WorkerThread& thread : threadsOf(search)) sum += (thread.*counter).load(std::memory_order_relaxed);
+    return sum;
+}
+
 void abortSearch(SearchState& search) { search.searchAborted.store(true, std::memory_order_relaxed); }
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
@@ -158,10 +164,10 @@ int32_t elapsedMs(const SearchState& search) {
                                 static_cast<uint32_t>(search.searchStartMs));
 }
 
-int64_t totalNodes(const SearchState& search) {
-    int64_t sum = 0;
-    for (const WorkerThread& thread : threadsOf(search)) sum += thread.nodes.load(std::memory_order_relaxed);
-    return sum;
+int64_t totalNodes(const SearchState& search) { return sumOverThreads(search, &WorkerThread::nodes); }
+
+int64_t totalIdleMicroseconds(const SearchState& search) {
+    return sumOverThreads(search, &WorkerThread::idleMicroseconds);
 }
 
 int32_t nodesPerSecond(const SearchState& search) {

@@ -22,4 +22,5 @@ void holdAnswerUntilReleased(SearchState& search);
 
 int32_t elapsedMs(const SearchState& search);
 int64_t totalNodes(const SearchState& search);
+int64_t totalIdleMicroseconds(const SearchState& search);
 int32_t nodesPerSecond(const SearchState& search);

@@ -3,7 +3,7 @@
 // out of check the side to move may stand pat on the static evaluation. In
 // check every evasion is searched, so a mate is seen at any depth. No
 // transposition table is used here.
-#include "eval/evaluate.h"
+#include "eval/score_cache.h"
 #include "movegen/sorter.h"
 #include "search/search.h"
 #include "search/search_state.h"
@@ -33,8 +33,8 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
     if (enterNodeIsDraw(board, thread, stack, ply)) return VALUE_DRAW;
 
     // Static evaluation, and the stack limit.
-    EvalContext context;
-    const Value staticValue = evaluate(board, context, thread.evalCaches);
+    const Evaluation evaluation = evaluateCached(board, thread.evalCaches);
+    const Value staticValue = evaluation.value;
     if (ply >= QUIESCENCE_LAST_PLY) return staticValue;
 
     // Stand pat: out of check the side to move need not capture.
@@ -67,7 +67,7 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
             if (params.useQuiescenceFutility && !givesCheck && !passed && beta - alpha == 1 &&
                 board.pieceMaterial[board.toMove] > QUIESCENCE_FUTILITY_MIN_MATERIAL) {
                 const Value futilityValue = staticValue + capturedValue(captured) +
-                                            params.futilityMargin0 + context.moverKingDanger;
+                                            params.futilityMargin0 + evaluation.moverKingDanger;
                 if (futilityValue < alpha) {
                     if (futilityValue > bestValue) bestValue = futilityValue;
                     continue;

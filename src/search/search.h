@@ -18,6 +18,7 @@ struct SearchOutcome {
     Move bestMove = NO_MOVE;
     Move ponderMove = NO_MOVE;
     int64_t nodes = 0;      // searched by all threads
+    int64_t idleMicroseconds = 0;  // summed over the threads: waiting for work to help with
     bool quit = false;      // "quit" arrived during the search
 };
 constexpr int SEARCH_STACK_SIZE = MAX_PLY + 2;

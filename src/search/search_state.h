@@ -26,8 +26,9 @@ struct SearchState;
 
 // One search thread: its identity, its evaluation caches, its node counter and
 // flags, and its place in the parallel search. Other threads read the atomics
-// without a lock; one cache line per record, so that node counters do not
-// share lines.
+// without a lock. The counters, written by the thread at every node, have a
+// cache line of their own, so that the flags other threads read when they
+// recruit or stop it stay in their caches.
 struct alignas(64) WorkerThread {
     WorkerThread(int threadId = 0) : id(threadId) {}
 
@@ -36,8 +37,11 @@ struct alignas(64) WorkerThread {
     EvalCaches evalCaches;
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
     std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
-    std::atomic<int64_t> nodes{0};
-    std::atomic<bool> plyOneReSearch{false};
+    alignas(64) std::atomic<int64_t> nodes{0};
+    // Time spent waiting for work at split nodes or for the first split; only
+    // the thread itself writes it, the benchmark reads it after the search.
+    std::atomic<int64_t> idleMicroseconds{0};
+    alignas(64) std::atomic<bool> plyOneReSearch{false};
     std::atomic<bool> mustStop{false};   // abandon the current work and unwind
     std::atomic<bool> inLoop{false};     // inside the idle loop
     std::atomic<bool> idle{false};       // available to help at a split node

@@ -52,6 +52,8 @@ void searchSplitShare(SplitNode& node, WorkerThread& thread) {
                   .searchedMoves = nullptr};
     loop.bestValue = node.bestValue.load(std::memory_order_relaxed);
     loop.inCheck = board.inCheck();
+    loop.mateThreat = node.mateThreat;
+    loop.approximate = node.approximate;
     loop.mayPrune = !node.pvNode && mayPruneAt(thread.search->params, node.depth, loop.inCheck);
     if (node.pvNode)
         searchMoves<true, true>(loop);

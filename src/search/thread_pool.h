@@ -8,7 +8,7 @@
 #include "search/search_state.h"
 #include "search/threads.h"
 
-struct MoveSorter;
+struct MoveLoop;
 
 // Points every thread record at the search about to start and clears its
 // counters; returns the records, [thread id].
@@ -21,11 +21,11 @@ void sendWorkersToSleep();
 
 // Whether some other thread could be recruited by the master now.
 bool recruitAvailable(const WorkerThread& master);
-// Searches the remaining moves of the node with the available threads; false
-// when nobody could be recruited, the node then stays the caller's alone.
-// Returns the node's best value in bestValue and, at PV nodes, its alpha.
-bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int ply, Value& alpha,
-             Value beta, Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter, bool pvNode);
+// Searches the remaining moves of the master's own node (loop) with the
+// available threads; false when nobody could be recruited, the node then stays
+// the caller's alone. Returns the node's best value in loop.bestValue and, at
+// PV nodes, its alpha in loop.alpha.
+bool splitAt(MoveLoop& loop, bool pvNode);
 
 // Wakes the thread if it blocks waiting for work or for its split node; the
 // caller has already stored what ends that wait.

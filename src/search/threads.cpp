@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "search/move_loop.h"
 #include "search/poll.h"
 
 #include "search/search_state.h"
@@ -18,6 +19,8 @@ constexpr int IDLE_SPIN_ROUNDS = 2000;
 // The main thread waiting at its split node wakes this often to read input
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
+
+using IdleClock = std::chrono::steady_clock;
 
 // Where one idle thread blocks until it is given work or its wait ends.
 struct alignas(64) ThreadSignal {
@@ -135,7 +138,11 @@ void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
             thread.idle.store(true, std::memory_order_relaxed);
         }
         if (waitNode != nullptr && waitIsOver(thread, *waitNode)) return;
+        const IdleClock::time_point idleStart = IdleClock::now();
         waitIdle(thread, waitNode);
+        const auto idle = std::chrono::duration_cast<std::chrono::microseconds>(IdleClock::now() - idleStart);
+        thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + idle.count(),
+                                      std::memory_order_relaxed);
     }
 }
 
@@ -162,8 +169,10 @@ bool recruitAvailable(const WorkerThread& master) {
     return false;
 }
 
-bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int ply, Value& alpha,
-             Value beta, Value& bestValue, Depth depth, int moveCount, MoveSorter& sorter, bool pvNode) {
+bool splitAt(MoveLoop& loop, bool pvNode) {
+    WorkerThread& master = loop.thread;
+    SearchFrame* stack = loop.stack;
+    const int ply = loop.ply;
     const int masterId = master.id;
     const SearchParameters& params = master.search->params;
     std::unique_lock<std::mutex> guard(pool->splitMutex);
@@ -175,16 +184,18 @@ bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int p
     node.parent = master.currentSplit.load(std::memory_order_relaxed);
     node.cutoff.store(false, std::memory_order_relaxed);
     node.ply = ply;
-    node.depth = depth;
-    node.alpha.store(pvNode ? alpha : beta - 1, std::memory_order_relaxed);
-    node.beta.store(beta, std::memory_order_relaxed);
-    node.bestValue.store(bestValue, std::memory_order_relaxed);
+    node.depth = loop.depth;
+    node.alpha.store(pvNode ? loop.alpha : loop.beta - 1, std::memory_order_relaxed);
+    node.beta.store(loop.beta, std::memory_order_relaxed);
+    node.bestValue.store(loop.bestValue, std::memory_order_relaxed);
     node.pvNode = pvNode;
+    node.mateThreat = loop.mateThreat;
+    node.approximate = loop.approximate;
     node.master = masterId;
-    node.sorter = &sorter;
-    node.moveCount = moveCount;
+    node.sorter = &loop.sorter;
+    node.moveCount = loop.moveCount;
     node.workerCount.store(1, std::memory_order_relaxed);
-    node.board = board;
+    node.board = loop.board;
     node.parentStack = stack;
     for (std::atomic<int>& flag : node.recruited) flag.store(0, std::memory_order_relaxed);
 
@@ -210,8 +221,8 @@ bool splitAt(WorkerThread& master, const Board& board, SearchFrame* stack, int p
     workerIdleLoop(master, &node);
 
     guard.lock();
-    if (pvNode) alpha = node.alpha.load(std::memory_order_relaxed);
-    bestValue = node.bestValue.load(std::memory_order_relaxed);
+    if (pvNode) loop.alpha = node.alpha.load(std::memory_order_relaxed);
+    loop.bestValue = node.bestValue.load(std::memory_order_relaxed);
     master.mustStop.store(false, std::memory_order_relaxed);
     master.ownedSplitCount.store(owned, std::memory_order_relaxed);
     master.idle.store(false, std::memory_order_relaxed);
@@ -260,6 +271,7 @@ WorkerThread* joinSearch(SearchState& search) {
     for (WorkerThread& thread : threadRecords) {
         thread.search = &search;
         thread.nodes = 0;
+        thread.idleMicroseconds = 0;
         thread.plyOneReSearch = false;
     }
     return threadRecords;

@@ -24,6 +24,17 @@ uint64_t packDataWord(const TransRecord& record) {
            static_cast<uint64_t>(static_cast<uint16_t>(record.depth)) << 48;
 }
 
+// Fresh writes of the calling thread not yet added to the table's shared
+// count: threads add them in batches, so that they do not all write one cache
+// line at every save. The batch belongs to one table and one search.
+struct PendingFreshWrites {
+    const TransTable* table = nullptr;
+    int generation = 0;
+    uint32_t count = 0;
+};
+thread_local PendingFreshWrites pendingFreshWrites;
+constexpr uint32_t FRESH_WRITE_BATCH = 256;
+
 // Positive when slot s should be replaced rather than the current candidate c:
 // an entry from an earlier search goes first, then the smaller depth.
 int replacementPreference(const TransRecord& candidate, const TransRecord& slot, int generation) {
@@ -107,9 +118,12 @@ void TransTable::save(Key key, Value value, Depth depth, Move move, ScoreKind ki
         if (replacementPreference(slots[victim], slots[s], currentGeneration) > 0) victim = s;
     record.packed = packTransWord(move, kind, currentGeneration);
     cluster.entries[victim].store(record);
-    // Not a read-modify-write: racing threads may lose a count, which only
-    // blurs the fullness estimate, and the hot path avoids a locked instruction.
-    freshWrites.store(freshWrites.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    PendingFreshWrites& pending = pendingFreshWrites;
+    if (pending.table != this || pending.generation != currentGeneration) pending = {this, currentGeneration, 0};
+    if (++pending.count == FRESH_WRITE_BATCH) {
+        freshWrites.fetch_add(FRESH_WRITE_BATCH, std::memory_order_relaxed);
+        pending.count = 0;
+    }
 }
 
 bool TransTable::probe(Key key, TransHit& hit) const {
@@ -141,7 +155,9 @@ void TransTable::storePv(const Board& board, const Move* line) {
 int TransTable::fullnessPermille() const {
     if (clusterCount == 0) return 0;
     const double entryCount = static_cast<double>(CLUSTER_SIZE) * clusterCount;
-    const double writes = freshWrites.load(std::memory_order_relaxed);
+    const PendingFreshWrites& pending = pendingFreshWrites;
+    const bool ownBatch = pending.table == this && pending.generation == generation.load(std::memory_order_relaxed);
+    const double writes = freshWrites.load(std::memory_order_relaxed) + (ownBatch ? pending.count : 0);
     return static_cast<int>(1000.0 * (1.0 - std::exp(writes * std::log(1.0 - 1.0 / entryCount))));
 }
 

@@ -85,11 +85,13 @@ int clampHashMegabytes(int mb);
 
 struct TransTable {
     uint32_t clusterCount = 0;
-    // save calls since startNewSearch that wrote into a slot not holding the same position
-    std::atomic<uint32_t> freshWrites{0};
     std::unique_ptr<TransCluster[]> table;
     // counter of searches, wrapping from 255 to 0
     std::atomic<uint8_t> generation{0};
+    // save calls since startNewSearch that wrote into a slot not holding the
+    // same position. Each thread adds its writes in batches (see tt.cpp), on a
+    // line apart from the fields every probe reads.
+    alignas(64) std::atomic<uint32_t> freshWrites{0};
 
     // Sizes the table to mb megabytes (clamped to 4..4096); keeps the entries
     // when the cluster count does not change, otherwise gives a zeroed table.

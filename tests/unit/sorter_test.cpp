@@ -235,11 +235,13 @@ TEST_F(SorterTest, LockedSorterSharedByThreadsHandsOutEachMoveOnceAndStaysFinish
     const Board board = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     MoveSorter sorter(board, true, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     std::mutex lock;
+    const auto nextMoveLocked = [&] {
+        const std::lock_guard<std::mutex> guard(lock);
+        return sorter.nextMove();
+    };
     std::vector<Move> taken[2];
     const auto takeAll = [&](std::vector<Move>& into) {
-        for (Move move = sorter.nextMoveLocked(lock); move != NO_MOVE; move = sorter.nextMoveLocked(lock)) {
-            into.push_back(move);
-        }
+        for (Move move = nextMoveLocked(); move != NO_MOVE; move = nextMoveLocked()) into.push_back(move);
     };
     std::thread helper(takeAll, std::ref(taken[1]));
     takeAll(taken[0]);
@@ -249,7 +251,7 @@ TEST_F(SorterTest, LockedSorterSharedByThreadsHandsOutEachMoveOnceAndStaysFinish
     all.insert(all.end(), taken[1].begin(), taken[1].end());
     EXPECT_EQ(sortedMoves(all), legalMoveSet(board));
     EXPECT_TRUE(sorter.finished);
-    EXPECT_EQ(sorter.nextMoveLocked(lock), NO_MOVE);
+    EXPECT_EQ(nextMoveLocked(), NO_MOVE);
     EXPECT_EQ(sorter.nextMove(), NO_MOVE);
 }
 
