@@ -22,7 +22,9 @@ rm -f build-package/talvik_*.deb
 (cd build-package && cpack -G DEB)
 ./scripts/check-install.sh package build-package/talvik_*.deb
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined
+# This build indexes the slider tables by magic multiplication, so that the
+# tests cover both ways of indexing them.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined -DKESTROW_PEXT=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE deep
 

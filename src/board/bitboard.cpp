@@ -158,7 +158,7 @@ void initSlider(const SliderTables& slider) {
         // when bit k of j is set.
         Bitboard occupied = 0;
         do {
-            const Bitboard index = (occupied * slider.magic[s]) >> slider.shift[s];
+            const uint64_t index = sliderIndex(occupied, mask, slider.magic[s], slider.shift[s]);
             slider.table[offset + index] = slidingAttacks(s, occupied, slider.steps);
             occupied = (occupied - mask) & mask;
         } while (occupied != 0);

@@ -1,12 +1,17 @@
 // Bitboard tables and slider attacks. Bit n is square n (a1 = bit 0, h8 = bit 63).
 // Sliding attacks use fixed-shift magic multiplication: the relevant occupancy
 // (mask without the edge squares) times a per-square multiplier, shifted down,
-// indexes the square's block in one shared table per slider kind. The tables
+// indexes the square's block in one shared table per slider kind; builds for
+// processors with a fast pext index the block by the extracted occupancy bits
+// instead (sliderIndex). The tables
 // are built once by initDirections and initBitboards at start-up and are
 // read-only afterwards, so every thread may read them without locking.
 #pragma once
 
 #include <cstdint>
+#if KESTROW_PEXT && defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 #include "board/types.h"
 
@@ -81,13 +86,25 @@ extern const Bitboard BISHOP_MAGIC[64];
 void initDirections();
 void initBitboards();
 
+// Where a square's occupancy lies within the square's slice of a slider
+// table. With a fast pext (BMI2) the occupied mask squares, extracted in order,
+// are the index; otherwise the magic multiplication spreads them.
+inline uint64_t sliderIndex(Bitboard occupied, Bitboard mask, [[maybe_unused]] Bitboard magic,
+                            [[maybe_unused]] int shift) {
+#if KESTROW_PEXT && defined(__BMI2__)
+    return _pext_u64(occupied, mask);
+#else
+    return ((occupied & mask) * magic) >> shift;
+#endif
+}
+
 inline Bitboard rookAttacks(Square s, Bitboard occupied) {
-    return ROOK_TABLE[ROOK_OFFSET[s] + (((occupied & ROOK_MASK[s]) * ROOK_MAGIC[s]) >> ROOK_SHIFT[s])];
+    return ROOK_TABLE[ROOK_OFFSET[s] + sliderIndex(occupied, ROOK_MASK[s], ROOK_MAGIC[s], ROOK_SHIFT[s])];
 }
 
 inline Bitboard bishopAttacks(Square s, Bitboard occupied) {
     return BISHOP_TABLE[BISHOP_OFFSET[s] +
-                        (((occupied & BISHOP_MASK[s]) * BISHOP_MAGIC[s]) >> BISHOP_SHIFT[s])];
+                        sliderIndex(occupied, BISHOP_MASK[s], BISHOP_MAGIC[s], BISHOP_SHIFT[s])];
 }
 
 inline Bitboard queenAttacks(Square s, Bitboard occupied) {
