@@ -18,7 +18,9 @@ struct ScoreRecord {
 };
 
 struct ScoreCache {
-    static constexpr int ENTRY_COUNT = 32768;
+    // 128 KB: small enough to stay in the processor's own cache. A larger one
+    // hits more often but waits on memory for most probes, and is slower.
+    static constexpr int ENTRY_COUNT = 8192;
     ScoreRecord entries[ENTRY_COUNT];
 };
 
