@@ -3,9 +3,9 @@
 // (mask without the edge squares) times a per-square multiplier, shifted down,
 // indexes the square's block in one shared table per slider kind; builds for
 // processors with a fast pext index the block by the extracted occupancy bits
-// instead (sliderIndex). The tables
-// are built once by initDirections and initBitboards at start-up and are
-// read-only afterwards, so every thread may read them without locking.
+// instead (sliderIndex). The tables are built once by initDirections and
+// initBitboards at start-up and are read-only afterwards, so every thread may
+// read them without locking.
 #pragma once
 
 #include <cstdint>
