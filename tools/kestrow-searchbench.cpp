@@ -25,7 +25,7 @@
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/startup.h"
-#include "frontend/search_settings.h"
+#include "frontend/go_command.h"
 #include "search/threads.h"
 #include "search/tt.h"
 
@@ -88,9 +88,8 @@ PositionResult searchToDepth(const char* fen, int depth, int threads) {
     setOption(OptionId::THREADS, std::to_string(threads));
     SearchLimits limits;
     limits.depth = depth;
-    limits.endOfInputQuits = false;
     muteStandardOutput(true);
-    const SearchOutcome outcome = thinkWithOptions(board, limits);
+    const SearchOutcome outcome = runSearchRequest(board, limits, InputEnd::IGNORED);
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     muteStandardOutput(false);
     // A "quit" typed meanwhile ends the tool, as it ends the engine.

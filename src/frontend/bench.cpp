@@ -8,7 +8,7 @@
 #include "frontend/bench_positions.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
-#include "frontend/search_settings.h"
+#include "frontend/go_command.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ void runBench(const char* hashText, const char* threadsText) {
         SearchLimits limits;
         limits.infinite = true;
         limits.moveTime = BENCH_MOVE_TIME_MS;
-        limits.endOfInputQuits = false;
-        // A "quit" typed meanwhile ends the benchmark, and with it the program.
-        if (thinkWithOptions(board, limits).quit) return;
+        // A "quit" typed meanwhile ends the benchmark, and with it the program;
+        // the end of input does not, so that the benchmark runs unattended.
+        if (runSearchRequest(board, limits, InputEnd::IGNORED).quit) return;
     }
 }

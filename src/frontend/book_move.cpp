@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "board/notation.h"
 #include "book/book.h"
 #include "frontend/options.h"
 #include "frontend/startup.h"
@@ -13,7 +12,7 @@
 // reopens the book first. A book move, which must be one of the search moves,
 // is played without a search; a book that can no longer be read is closed with
 // one "info string" line, and the search goes on without it.
-Move playBookMove(const Board& board, const SearchLimits& limits) {
+Move bookMoveFor(const Board& board, const SearchLimits& limits) {
     if (limits.untilStop || limits.ponder || !optionBool(OptionId::OWN_BOOK)) return NO_MOVE;
     const std::string bookFile = optionString(OptionId::BOOK_FILE);
     if (openBookName() != bookFile) {
@@ -22,6 +21,5 @@ Move playBookMove(const Board& board, const SearchLimits& limits) {
     }
     const BookProbe probe = probeBook(board, limits.searchMoves);
     if (probe.readFailed) sendLine("info string Could not read the book file " + bookFile + "; book closed");
-    if (probe.move != NO_MOVE) sendLine("bestmove " + moveToUci(probe.move));
     return probe.move;
 }

@@ -6,7 +6,7 @@
 #include "search/think.h"
 
 // With "OwnBook" set, a book move for the board (one of the search moves, if
-// the request lists any) is written as the "bestmove" line and returned;
-// NO_MOVE when the book is not asked or has no such move. A book file that can
-// no longer be read is closed, with one "info string" line.
-Move playBookMove(const Board& board, const SearchLimits& limits);
+// the request lists any); NO_MOVE when the book is not asked or has no such
+// move. A book file that can no longer be read is closed, with one "info
+// string" line.
+Move bookMoveFor(const Board& board, const SearchLimits& limits);

@@ -34,7 +34,9 @@ void printBoardCommand(TokenReader&) {
     for (const std::string& line : rootBoard.diagramLines()) sendLine(line);
 }
 
+// With the options in effect as a search from this position would have them.
 void evalCommand(TokenReader&) {
+    applyEvalOptions(rootBoard);
     for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
 }
 
@@ -105,6 +107,7 @@ void releaseEngine() {
 
 void commandLoop() {
     rootBoard.setFromFen(START_FEN);
+    applyEvalOptions(rootBoard);
     std::string line;
     while (readInputLine(line) && dispatchCommand(line)) {
     }

@@ -4,8 +4,13 @@
 #include <string>
 
 #include "board/notation.h"
+#include "frontend/book_move.h"
 #include "frontend/command_loop.h"
+#include "frontend/options.h"
 #include "frontend/search_settings.h"
+#include "frontend/startup.h"
+#include "platform/platform.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -56,6 +61,13 @@ const ValueKeyword* findValueKeyword(const std::string& token) {
     return nullptr;
 }
 
+// The one place that writes the answer to a search request.
+void sendBestMove(Move bestMove, Move ponderMove) {
+    std::string answer = "bestmove " + moveToUci(bestMove);
+    if (bestMove != NO_MOVE && ponderMove != NO_MOVE) answer += " ponder " + moveToUci(ponderMove);
+    sendLine(answer);
+}
+
 }  // namespace
 
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
@@ -83,7 +95,25 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
 SearchOutcome goCommand(TokenReader& reader) {
     SearchLimits limits = parseGoCommand(reader, rootBoard);
     limits.nodeCeiling = goNodeCeiling;
-    return thinkWithOptions(rootBoard, limits);
+    return runSearchRequest(rootBoard, limits);
+}
+
+SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits, InputEnd atEnd) {
+    // First, so that a book move is written in the castling notation asked for.
+    chess960Mode = optionBool(OptionId::UCI_CHESS960);
+    if (const Move bookMove = bookMoveFor(board, limits); bookMove != NO_MOVE) {
+        sendBestMove(bookMove, NO_MOVE);
+        return {.bestMove = bookMove};
+    }
+    applyHashOption();
+    if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
+    const SearchParameters params = searchParametersFromOptions();
+    applyEvalOptions(board);
+    sizeThreadCachesOrExit(params.threadCount);
+    SearchInput input(atEnd);
+    const SearchOutcome outcome = startThinking(board, limits, params, input);
+    sendBestMove(outcome.bestMove, outcome.ponderMove);
+    return outcome;
 }
 
 void setGoNodeCeiling(int64_t nodes) { goNodeCeiling = nodes; }

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "board/notation.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/startup.h"
-#include "frontend/book_move.h"
 #include "search/tt.h"
 
 namespace {
@@ -19,12 +17,16 @@ void readExtension(Depth (&extension)[2], OptionId pvOption, OptionId nonPvOptio
     extension[0] = optionIntClamped(nonPvOption);
 }
 
+}  // namespace
+
 void applyHashOption() {
     const int wanted = clampHashMegabytes(optionInt(OptionId::HASH));
     if (transTable.tryResize(wanted)) return;
     sendLine("info string Could not allocate " + std::to_string(wanted) + " MB for the hash table; keeping " +
              std::to_string(transTable.clusterCount / CLUSTERS_PER_MEGABYTE) + " MB");
 }
+
+namespace {
 
 KingDangerShape kingDangerShape(const std::string& choice) {
     if (choice == "Quadratic") return KingDangerShape::QUADRATIC;
@@ -97,19 +99,9 @@ EvalTuning evalTuningFromOptions() {
     };
 }
 
+void applyEvalOptions(const Board& root) { applyEvalTuning(evalTuningFromOptions(), root.toMove); }
+
 void applyTableOptions() {
     applyHashOption();
     sizeThreadCachesOrExit(optionIntClamped(OptionId::THREADS));
-}
-
-SearchOutcome thinkWithOptions(const Board& board, const SearchLimits& limits) {
-    // First, so that a book move is written in the castling notation asked for.
-    chess960Mode = optionBool(OptionId::UCI_CHESS960);
-    if (const Move bookMove = playBookMove(board, limits); bookMove != NO_MOVE) return {bookMove, NO_MOVE};
-    applyHashOption();
-    if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
-    const SearchParameters params = searchParametersFromOptions();
-    applyEvalTuning(evalTuningFromOptions(), board.toMove);
-    sizeThreadCachesOrExit(params.threadCount);
-    return startThinking(board, limits, params);
 }

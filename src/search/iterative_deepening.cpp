@@ -11,7 +11,8 @@
 
 namespace {
 
-// A node limit stops the search from this iteration on.
+// A node limit stops the search while the root moves are scored and from this
+// iteration on.
 constexpr int FIRST_NODE_LIMITED_ITERATION = 3;
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
@@ -51,7 +52,7 @@ SearchOutcome finishSearch(RootSearch& root) {
     reportSearchTotals(root.search);
     holdAnswerUntilReleased(root.search);
     const Move* bestLine = chooseBestLine(root);
-    reportBestMove(root, bestLine);
+    logBestMove(root, bestLine);
     return {.bestMove = bestLine[0],
             .ponderMove = bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE,
             .nodes = totalNodes(root.search),
@@ -72,6 +73,8 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
     // Before the root moves are scored: their quiescence searches evaluate
     // with this search's weights.
     startNewScoreSearch();
+    // Cut short by a limit, the scoring leaves the moves scored so far first.
+    search.nodeLimitArmed.store(search.nodeLimit != 0, std::memory_order_relaxed);
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
 

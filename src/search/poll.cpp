@@ -1,14 +1,12 @@
 // The hook every node calls: node counting and frame set-up on every thread,
-// and on the main thread, every pollInterval nodes, reading "stop",
-// "ponderhit", "quit" and "isready", enforcing the limits and the periodic
-// progress line. Input is taken without blocking, so a line that arrives in
-// pieces never delays the clock checks.
+// and on the main thread, every pollInterval nodes, taking the commands that
+// have arrived, enforcing the limits and the periodic progress line. Commands
+// are taken without blocking, so input never delays the clock checks.
 #include "search/poll.h"
 
 #include <mutex>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "board/notation.h"
 #include "platform/platform.h"
@@ -51,37 +49,30 @@ void ponderHit(SearchState& search) {
     if (clockSaysStop(search, elapsedMs(search))) abortSearch(search);
 }
 
-// The commands a search answers; every other line is dropped. "isready" is
-// answered at once and the search goes on.
-void handleSearchCommand(SearchState& search, std::string_view text) {
-    if (text.starts_with("quit")) {
-        search.quitAfterSearch.store(true, std::memory_order_relaxed);
-        stopSearch(search);
-    } else if (text.starts_with("stop")) {
-        stopSearch(search);
-    } else if (text.starts_with("ponderhit")) {
-        ponderHit(search);
-    } else if (text.starts_with("isready")) {
-        const std::lock_guard<std::mutex> lock(search.ioMutex);
-        sendLine("readyok");
+void handleSearchCommand(SearchState& search, SearchCommand command) {
+    switch (command) {
+        case SearchCommand::QUIT:
+            search.quitAfterSearch.store(true, std::memory_order_relaxed);
+            stopSearch(search);
+            break;
+        case SearchCommand::STOP:
+            stopSearch(search);
+            break;
+        case SearchCommand::PONDERHIT:
+            ponderHit(search);
+            break;
+        case SearchCommand::NONE:
+            break;
     }
 }
 
-// Every complete line that has arrived, without waiting for more. Once the
-// search is stopped, later lines are left for the command loop.
+// Every command that has arrived, without waiting for more. Once the search
+// is stopped, later input is left for the command loop.
 void readSearchCommands(SearchState& search) {
-    std::string line;
     while (!searchAborted(search)) {
-        switch (pollInputLine(line)) {
-            case InputPoll::LINE:
-                handleSearchCommand(search, line);
-                break;
-            case InputPoll::PARTIAL_OR_NONE:
-                return;
-            case InputPoll::ENDED:
-                if (search.endOfInputQuits) handleSearchCommand(search, "quit");
-                return;
-        }
+        const SearchCommand command = search.commands->poll();
+        if (command == SearchCommand::NONE) return;
+        handleSearchCommand(search, command);
     }
 }
 
@@ -151,11 +142,7 @@ void pollWhileWaiting(SearchState& search) {
 }
 
 void holdAnswerUntilReleased(SearchState& search) {
-    std::string line;
-    while (mustHoldAnswer(search)) {
-        if (!readInputLine(line)) line = "quit";
-        handleSearchCommand(search, line);
-    }
+    while (mustHoldAnswer(search)) handleSearchCommand(search, search.commands->wait());
 }
 
 int32_t elapsedMs(const SearchState& search) {

@@ -112,9 +112,6 @@ void reportSearchTotals(SearchState& search) {
                            " hashfull " + std::to_string(transTable.fullnessPermille()));
 }
 
-void reportBestMove(RootSearch& root, const Move* bestLine) {
-    std::string answer = "bestmove " + moveToUci(bestLine[0]);
-    if (bestLine[0] != NO_MOVE && bestLine[1] != NO_MOVE) answer += " ponder " + moveToUci(bestLine[1]);
-    sendReport(root.search, answer);
+void logBestMove(RootSearch& root, const Move* bestLine) {
     if (root.search.params.searchLogEnabled) writeLogSummary(root.search, root.board, bestLine);
 }

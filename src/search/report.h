@@ -1,5 +1,4 @@
-// What the root writes: the "info" lines of the protocol, the "bestmove"
-// answer and the search log. Every line takes the search's output lock, so
+// What the root writes: the "info" lines of the protocol and the search log. Every line takes the search's output lock, so
 // that a worker's current line never interleaves with them.
 #pragma once
 
@@ -20,5 +19,5 @@ void reportNewBest(RootSearch& root, int index, Value value);
 Value reportMultiPv(RootSearch& root, int index);
 // The closing "info nodes" line, written unless the search still ponders.
 void reportSearchTotals(SearchState& search);
-// "bestmove <move> [ponder <move>]" and, with the log on, its summary.
-void reportBestMove(RootSearch& root, const Move* bestLine);
+// With the log on, the search's summary: nodes, speed, the best and the ponder move.
+void logBestMove(RootSearch& root, const Move* bestLine);

@@ -63,10 +63,15 @@ void buildRootTable(RootSearch& root, const Move* searchMoves) {
         root.board.doMove(move, info);
         entry.score = -quiescence(root.board, root.thread, root.scoringStack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1);
         root.board.undoMove(move, info);
-        // A score cut off by "stop" or "quit" proves nothing: such moves go last.
-        if (searchAborted(root.search)) entry.score = -VALUE_INFINITE;
         entry.pv[0] = move;
         entry.pv[1] = NO_MOVE;
+        // A score cut off by a limit, "stop" or "quit" proves nothing: that move
+        // goes last, and the moves not scored yet are left out, so that the
+        // answer is the best move scored, or without one the first legal move.
+        if (searchAborted(root.search)) {
+            entry.score = -VALUE_INFINITE;
+            break;
+        }
     }
     sortRootMoves(table);
 }

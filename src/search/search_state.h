@@ -13,6 +13,7 @@
 
 #include "board/types.h"
 #include "eval/eval_caches.h"
+#include "search/search_commands.h"
 #include "search/search_params.h"
 
 constexpr int MAX_THREADS = 8;
@@ -64,7 +65,8 @@ struct SearchState {
     int32_t hardTimeLimit = 0;
     int32_t searchStartMs = 0;
     int pollInterval = POLLING_OFF;
-    bool endOfInputQuits = true;
+    // Where the main thread's polls take "stop", "ponderhit" and "quit" from.
+    SearchCommandSource* commands = nullptr;
     bool untilStop = false;  // "go infinite": the answer waits for "stop"
 
     // Kept by the root search and the poll.

@@ -64,10 +64,13 @@ StopDecision applyStopRules(const IterationFacts& facts) {
 }
 
 bool clockSaysStop(const SearchState& search, int32_t elapsed) {
-    if (search.iterationNumber < 2 || search.noClockLimits) return false;
+    if (search.noClockLimits) return false;
+    // The hard limit holds from the scoring of the root moves on: a position
+    // whose captures and promotions take long to score must not lose on time.
+    if (elapsed > search.hardTimeLimit) return true;
+    if (search.iterationNumber < 2) return false;
     // 64 bits: a large clock and many best-move changes could overflow 32.
     const int64_t budget = int64_t{search.targetTime} + search.bonusTime;
-    if (elapsed > search.hardTimeLimit) return true;
     if (search.currentRootMoveIndex == 1 && elapsed > budget) return true;
     const bool unsettled = search.rootReSearching.load(std::memory_order_relaxed) ||
                            search.problemAtRoot.load(std::memory_order_relaxed) ||

@@ -20,7 +20,6 @@ void startSearchState(SearchState& search, const SearchLimits& limits) {
     search.searchStartMs = nowMs();
     search.pondering = limits.ponder;
     search.untilStop = limits.untilStop;
-    search.endOfInputQuits = limits.endOfInputQuits;
 }
 
 // A file that cannot be opened leaves the stream failed, so its lines are dropped.
@@ -53,9 +52,11 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
         search.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
 }
 
-SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params) {
+SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
+                            SearchCommandSource& commands) {
     SearchState search;
     search.params = params;
+    search.commands = &commands;
     search.threads = joinSearch(search);
     startSearchState(search, limits);
     if (params.searchLogEnabled) openSearchLog(search);

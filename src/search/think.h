@@ -7,6 +7,7 @@
 #include "board/board.h"
 #include "board/types.h"
 #include "search/search.h"
+#include "search/search_commands.h"
 #include "search/search_params.h"
 
 struct SearchState;
@@ -27,9 +28,6 @@ struct SearchLimits {
     int32_t moveTime = 0;  // ms
     // NO_MOVE-ended; empty means every legal move.
     Move searchMoves[SEARCH_MOVES_CAPACITY] = {};
-    // Whether the end of standard input ends the search as "quit" does; the
-    // benchmarks run on without input.
-    bool endOfInputQuits = true;
     // When not 0, the search stops once this many nodes are searched, from the
     // first iteration on and while pondering too, whatever the other limits.
     // No protocol command sets it; a fuzz target does, so that every search ends quickly.
@@ -43,7 +41,8 @@ struct SearchLimits {
 void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
 // Runs one complete search of the board with the threads and caches already
-// sized for params.threadCount, writes its "info" and "bestmove" lines, and
-// returns the answer when the search is over; outcome.quit tells that "quit"
-// arrived meanwhile.
-SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params);
+// sized for params.threadCount, writes its "info" lines, takes the commands
+// that arrive meanwhile from `commands`, and returns the answer when the
+// search is over; outcome.quit tells that "quit" arrived meanwhile.
+SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
+                            SearchCommandSource& commands);

@@ -48,6 +48,7 @@ StopDecision applyStopRules(const IterationFacts& facts);
 // Iterations up to this one start without bonus time.
 constexpr int LAST_ITERATION_WITHOUT_BONUS = 5;
 
-// The clock test of the poll (also applied at "ponderhit"): from the second
-// iteration of a search on the clock, whether the time is used up at `elapsed`.
+// The clock test of the poll (also applied at "ponderhit"): whether a search on
+// the clock has used up its time at `elapsed`. The hard limit holds in every
+// phase; the budget rules from the second iteration on.
 bool clockSaysStop(const SearchState& search, int32_t elapsed);

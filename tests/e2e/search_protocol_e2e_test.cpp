@@ -203,26 +203,21 @@ TEST(SearchProtocol, BenchmarkRunsOnWithoutInput) {
     EXPECT_FALSE(sawLine(engine, "bestmove"));
 }
 
-// A search stopped by its node limit right after a deeper one still completes
-// an iteration: its answer is the best move that iteration found.
-TEST(SearchProtocol, ATinyNodeLimitStillAnswersFromAFinishedIteration) {
+// A node limit holds from the first node on, also while the root moves are
+// scored: a promotion race whose captures take millions of nodes to score is
+// answered within the limit, with a move scored before the cut.
+TEST(SearchProtocol, NodeLimitHoldsWhileTheRootMovesAreScored) {
     EngineSession engine;
-    startEngine(engine, {"position fen r2qk2r/8/8/8/8/8/3P4/3QK3 w - - 0 1", "go depth 3"});
-    ASSERT_TRUE(engine.waitFor("bestmove ", 30000).has_value());
-    engine.transcript.clear();
-    engine.sendLine("go nodes 1");
-    ASSERT_TRUE(engine.waitFor("bestmove ", 30000).has_value());
-    std::string afterFirst;
-    for (const TimedLine& line : engine.transcript) afterFirst += line.text + "\n";
-    // The last line of iteration 2 names its best move.
-    const std::regex iterationTwoLine("info depth 2 score \\S+ -?\\d+ .* pv (\\S+)");
-    std::string bestOfIterationTwo;
-    for (std::sregex_iterator it(afterFirst.begin(), afterFirst.end(), iterationTwoLine), end; it != end; ++it)
-        bestOfIterationTwo = (*it)[1];
-    ASSERT_NE(bestOfIterationTwo, "") << afterFirst;
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(afterFirst, match, std::regex("(^|\n)bestmove (\\S+)")));
-    EXPECT_EQ(match[2], bestOfIterationTwo);
+    startEngine(engine, {"position fen 8/PPPPPPPP/8/3k4/8/3K4/pppppppp/8 w - - 0 1", "go nodes 1000"});
+    const std::optional<TimedLine> answer = engine.waitFor("bestmove ", 30000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->text.substr(0, 12), "bestmove a7a");
+    EXPECT_FALSE(sawLine(engine, "info depth")) << "no iteration starts after the cut";
+    std::smatch nodes;
+    std::string transcript;
+    for (const TimedLine& line : engine.transcript) transcript += line.text + "\n";
+    ASSERT_TRUE(std::regex_search(transcript, nodes, std::regex("(^|\n)info nodes (\\d+) ")));
+    EXPECT_LE(std::stol(nodes[2]), 1000);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board_test_support.h"
+#include "board/notation.h"
 #include "book/book.h"
 #include "book_files.h"
 #include "frontend/go_command.h"
@@ -35,15 +36,15 @@ protected:
         std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
     }
 
-    // What "go <arguments>" in the start position prints before any search.
+    // What the book prints for "go <arguments>" in the start position,
+    // followed by the "bestmove" line of the move it gives, if any.
     std::string bookAnswerTo(const std::string& arguments) {
         TokenReader reader(arguments);
         const SearchLimits limits = parseGoCommand(reader, start);
         ::testing::internal::CaptureStdout();
-        const Move move = playBookMove(start, limits);
+        const Move move = bookMoveFor(start, limits);
         const std::string printed = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(move != NO_MOVE, printed.find("bestmove ") != std::string::npos) << printed;
-        return printed;
+        return move == NO_MOVE ? printed : printed + "bestmove " + moveToUci(move) + "\n";
     }
 
     OptionRegistry savedOptions;

@@ -1,21 +1,41 @@
 // A search of the test's own: a fresh SearchState with the engine's thread
 // records joined to it, the parameters of the options as they stand (their
 // defaults unless a test changed them) with one thread, the clock started
-// and no input polling,
+// and no input polling (commands come from a script of the test's),
 // so that a test can call the searches directly and look at what they leave.
 #pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/platform.h"
 #include "frontend/search_settings.h"
 #include "search/search_state.h"
 #include "search/thread_pool.h"
 
+// Commands for a search, handed out in the order given; then none, and for a
+// search that waits, the end of input (QUIT).
+class ScriptedCommands final : public SearchCommandSource {
+public:
+    std::vector<SearchCommand> script;
+
+    SearchCommand poll() override { return next(SearchCommand::NONE); }
+    SearchCommand wait() override { return next(SearchCommand::QUIT); }
+
+private:
+    size_t taken = 0;
+    SearchCommand next(SearchCommand whenDone) { return taken < script.size() ? script[taken++] : whenDone; }
+};
+
 struct TestSearch {
+    ScriptedCommands commands;
     SearchState state;
     WorkerThread* threads = joinSearch(state);
 
     TestSearch() {
         state.threads = threads;
+        state.commands = &commands;
         state.params = searchParametersFromOptions();
         state.params.threadCount = 1;
         state.searchStartMs = nowMs();
@@ -27,4 +47,12 @@ struct TestSearch {
     }
     TestSearch(const TestSearch&) = delete;
     TestSearch& operator=(const TestSearch&) = delete;
+};
+
+// A test with such a search at hand.
+class SearchStateTest : public ::testing::Test {
+protected:
+    TestSearch test;
+    SearchState& state = test.state;
+    WorkerThread* threads = test.threads;
 };

@@ -398,7 +398,7 @@ protected:
 
     void go(const std::string& arguments) {
         TokenReader reader(arguments);
-        thinkWithOptions(board, parseGoCommand(reader, board));
+        runSearchRequest(board, parseGoCommand(reader, board));
     }
 
     // The threads whose records hold evaluation caches.
@@ -497,10 +497,9 @@ TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
         TokenReader reader(arguments);
         SearchLimits limits = parseGoCommand(reader, board);
         limits.nodeCeiling = CEILING;
-        limits.endOfInputQuits = false;
         ConversationRecorder recorder;
         const MemoryConversation noInput("", recorder);
-        const SearchOutcome outcome = thinkWithOptions(board, limits);
+        const SearchOutcome outcome = runSearchRequest(board, limits, InputEnd::IGNORED);
         EXPECT_GE(outcome.nodes, CEILING) << arguments;
         EXPECT_LE(outcome.nodes, CEILING + MOST_NODES_PAST_IT) << arguments;
         EXPECT_NE(outcome.bestMove, NO_MOVE) << arguments;
