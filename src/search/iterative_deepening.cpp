@@ -6,7 +6,6 @@
 #include "search/poll.h"
 #include "search/report.h"
 #include "search/root.h"
-#include "search/time_rules.h"
 #include "search/tt.h"
 
 namespace {
@@ -17,27 +16,19 @@ constexpr int FIRST_NODE_LIMITED_ITERATION = 3;
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
 
-bool stopRulesSayStop(RootSearch& root) {
+// After an iteration: the time rules learn what it found and may end the search.
+bool timeSaysStop(RootSearch& root, Value value) {
     SearchState& search = root.search;
-    const int iteration = search.iterationNumber;
     const RootMoveTable& table = root.table;
-    const IterationFacts facts{
-        .iteration = iteration,
+    return search.time.iterationEnded({
+        .iteration = search.iterationNumber,
+        .value = value,
+        .bestMove = root.rootLine[0],
         .rootMoveCount = table.count,
-        .value = search.iterationValues[iteration],
-        .previousValue = search.iterationValues[iteration - 1],
-        .bestIsObvious = search.obviousMove != NO_MOVE && root.rootLine[0] == search.obviousMove,
         .totalNodes = totalNodes(search),
         .firstMoveNodes = table.count > 0 ? table.entries[0].cumulativeNodes : 0,
         .elapsed = elapsedMs(search),
-        .targetTime = search.targetTime,
-        .bonusTime = search.bonusTime,
-        .switches = search.bestMoveSwitches[iteration],
-        .previousSwitches = search.bestMoveSwitches[iteration - 1],
-    };
-    const StopDecision decision = applyStopRules(facts);
-    search.bonusTime = decision.bonusTime;
-    return decision.stop;
+    });
 }
 
 // The line "bestmove" names: the root line, or with several PVs (or when no
@@ -81,27 +72,20 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
     transTable.startNewSearch();
     clearHistory();
 
-    search.iterationValues[0] = 0;
     search.iterationNumber = 1;
-    search.iterationValues[1] = table.count > 0 ? table.entries[0].score : -VALUE_INFINITE;
-    search.obviousMove = findObviousMove(table);
+    search.time.rootScored(table.count > 0 ? table.entries[0].score : -VALUE_INFINITE, findObviousMove(table));
 
     while (!searchAborted(search) && search.iterationNumber < MAX_ITERATIONS) {
         const int iteration = ++search.iterationNumber;
         sortRootMoves(root.table);
-        search.bestMoveSwitches[iteration] = 0;
-        if (iteration <= LAST_ITERATION_WITHOUT_BONUS) search.bonusTime = 0;
+        search.time.iterationStarted(iteration);
 
         reportIterationStart(search, iteration);
         search.nodeLimitArmed.store(iteration >= FIRST_NODE_LIMITED_ITERATION && search.nodeLimit != 0,
                                     std::memory_order_relaxed);
-        search.iterationValues[iteration] = searchRootMoves(root);
-        if (root.rootLine[0] != search.obviousMove) search.obviousMove = NO_MOVE;
-        search.problemAtRoot.store(false, std::memory_order_relaxed);
-
-        if (!search.noClockLimits && stopRulesSayStop(root)) {
+        if (timeSaysStop(root, searchRootMoves(root))) {
             if (!search.pondering.load(std::memory_order_relaxed)) break;
-            search.stopWhenPonderHit.store(true, std::memory_order_relaxed);
+            search.time.stopAtPonderHit();
         }
         transTable.storePv(root.board, root.rootLine);
         if (search.depthLimit != 0 && iteration >= search.depthLimit) break;

@@ -23,9 +23,6 @@ struct LoopRules {
 constexpr LoopRules OWN_NODE_RULES{true, true};
 constexpr LoopRules SPLIT_SHARE_RULES{false, false};
 
-// A drop of the first root move's value by this much since the last iteration is a problem.
-constexpr Value PROBLEM_AT_ROOT_MARGIN = 40;
-
 // Late-move reductions above this depth.
 constexpr Depth LMR_MIN_DEPTH = 3;
 
@@ -129,9 +126,7 @@ bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame)
 // Below the first root move (ply 1), a value far under the last iteration's
 // warns the root.
 void notePlyOneValue(SearchState& search, int ply, Value value) {
-    const int iteration = search.iterationNumber;
-    if (ply == 1 && iteration > 1 && -value <= search.iterationValues[iteration - 1] - PROBLEM_AT_ROOT_MARGIN)
-        search.problemAtRoot.store(true, std::memory_order_relaxed);
+    if (ply == 1) search.time.plyOneValue(search.iterationNumber, -value);
 }
 
 // A cutoff at a split node: everybody else there stops.
@@ -204,8 +199,8 @@ Value searchLaterMove(Board& board, WorkerThread& thread, SearchFrame* stack, in
     // A PV move beat alpha: the clock rules give an unsettled root more time.
     SearchState& search = *thread.search;
     if (ply == 0)
-        search.rootReSearching.store(true, std::memory_order_relaxed);
-    else if (ply == 1 && search.currentRootMoveIndex == 1)
+        search.time.rootReSearched();
+    else if (ply == 1 && search.time.onFirstRootMove())
         thread.plyOneReSearch.store(true, std::memory_order_relaxed);
     value = -searchPV(board, thread, stack, -beta, -alpha, newDepth, ply + 1);
     thread.plyOneReSearch.store(false, std::memory_order_relaxed);

@@ -11,7 +11,6 @@
 #include "board/notation.h"
 #include "platform/platform.h"
 #include "search/search_state.h"
-#include "search/time_rules.h"
 #include "search/tt.h"
 
 namespace {
@@ -33,6 +32,16 @@ void abortSearch(SearchState& search) { search.searchAborted.store(true, std::me
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
 
+bool anyThreadReSearchingPlyOne(const SearchState& search) {
+    for (const WorkerThread& thread : threadsOf(search))
+        if (thread.plyOneReSearch.load(std::memory_order_relaxed)) return true;
+    return false;
+}
+
+bool timeIsUp(const SearchState& search, int32_t elapsed) {
+    return search.time.timeIsUp(search.iterationNumber, elapsed, anyThreadReSearchingPlyOne(search));
+}
+
 void endPonder(SearchState& search) { search.pondering.store(false, std::memory_order_relaxed); }
 
 void stopSearch(SearchState& search) {
@@ -44,9 +53,9 @@ void stopSearch(SearchState& search) {
 // A ponder search becomes a normal one and ends at once when its time is used up.
 void ponderHit(SearchState& search) {
     endPonder(search);
-    const bool onClock = search.iterationNumber >= 2 && !search.noClockLimits;
-    if (onClock && search.stopWhenPonderHit.load(std::memory_order_relaxed)) abortSearch(search);
-    if (clockSaysStop(search, elapsedMs(search))) abortSearch(search);
+    const bool onClock = search.iterationNumber >= 2 && search.time.onClock();
+    if (onClock && search.time.stopsAtPonderHit()) abortSearch(search);
+    if (timeIsUp(search, elapsedMs(search))) abortSearch(search);
 }
 
 void handleSearchCommand(SearchState& search, SearchCommand command) {
@@ -102,7 +111,7 @@ void reportProgress(SearchState& search, int32_t elapsed) {
 }
 
 void enforceLimits(SearchState& search, int32_t elapsed) {
-    if (clockSaysStop(search, elapsed)) abortSearch(search);
+    if (timeIsUp(search, elapsed)) abortSearch(search);
     if (search.fixedMoveTime != 0 && elapsed >= search.fixedMoveTime) abortSearch(search);
     checkNodeLimit(search);
 }

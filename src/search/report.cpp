@@ -13,8 +13,6 @@
 namespace {
 
 constexpr Value MATE_REPORT_BOUND = 29800;
-// A best move back within this margin of the previous iteration settles the root.
-constexpr Value RECOVERY_MARGIN = 20;
 constexpr int32_t CURRMOVE_DELAY_MS = 1000;
 constexpr int MAX_REPORTED_PV_MOVES = 100;
 
@@ -70,30 +68,20 @@ void reportCurrentMove(SearchState& search, Move move, int number) {
         sendReport(search, "info currmove " + moveToUci(move) + " currmovenumber " + std::to_string(number));
 }
 
-void reportNewBest(RootSearch& root, int index, Value value) {
+void reportNewBest(RootSearch& root, Value value) {
     SearchState& search = root.search;
     const int iteration = search.iterationNumber;
-    if (index > 0) search.bestMoveSwitches[iteration] += 1;
     sendReport(search, "info depth " + std::to_string(iteration) + " score " + scoreToUci(value) +
                            searchStatistics(search) + " pv " + lineToUci(root.rootLine));
     if (search.params.searchLogEnabled)
         search.log << prettyPv(root.board, elapsedMs(search), iteration,
                                static_cast<uint64_t>(totalNodes(search)), value, root.rootLine)
                    << '\n';
-    if (value > search.iterationValues[iteration - 1] - RECOVERY_MARGIN)
-        search.problemAtRoot.store(false, std::memory_order_relaxed);
 }
 
-Value reportMultiPv(RootSearch& root, int index) {
+void reportMultiPv(const RootSearch& root, int index) {
     SearchState& search = root.search;
-    RootMoveTable& table = root.table;
-    // Stable: an entry passes only entries of strictly lower score.
-    for (int k = 1; k <= index; ++k) {
-        const RootMoveEntry moving = table.entries[k];
-        int j = k;
-        for (; j > 0 && table.entries[j - 1].score < moving.score; --j) table.entries[j] = table.entries[j - 1];
-        table.entries[j] = moving;
-    }
+    const RootMoveTable& table = root.table;
     const int iteration = search.iterationNumber;
     const int shown = std::min(search.params.multiPvCount, table.count);
     for (int k = 0; k < shown; ++k) {
@@ -102,7 +90,6 @@ Value reportMultiPv(RootSearch& root, int index) {
                                " depth " + std::to_string(k <= index ? iteration : iteration - 1) +
                                searchStatistics(search) + " pv " + lineToUci(entry.pv));
     }
-    return table.entries[std::min(search.params.multiPvCount - 1, index)].score;
 }
 
 void reportSearchTotals(SearchState& search) {

@@ -13,10 +13,10 @@ void reportIterationStart(SearchState& search, int iteration);
 // "info currmove", once the search has run long enough for it to be worth reading.
 void reportCurrentMove(SearchState& search, Move move, int number);
 // A new best line with one PV: reported and logged.
-void reportNewBest(RootSearch& root, int index, Value value);
-// With several PVs: orders the lines searched so far by score, reports the
-// first MultiPV ones and gives the new alpha, the weakest reported score.
-Value reportMultiPv(RootSearch& root, int index);
+void reportNewBest(RootSearch& root, Value value);
+// With several PVs: the first MultiPV lines of the table, ordered by score;
+// those after `index` were not searched yet in this iteration.
+void reportMultiPv(const RootSearch& root, int index);
 // The closing "info nodes" line, written unless the search still ponders.
 void reportSearchTotals(SearchState& search);
 // With the log on, the search's summary: nodes, speed, the best and the ponder move.

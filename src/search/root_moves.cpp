@@ -1,6 +1,8 @@
 // The root moves: their table, scored once by a quiescence search, and one
 // iteration over them with a full window for the first MultiPV moves and a
 // null window, searched again when it fails high, for the others.
+#include <algorithm>
+
 #include "movegen/movegen.h"
 #include "search/poll.h"
 #include "search/report.h"
@@ -10,8 +12,6 @@ namespace {
 
 // A root move is obvious when every other one scores this much lower.
 constexpr Value OBVIOUS_MOVE_MARGIN = 512;
-// A first root move this far below the previous iteration is a problem.
-constexpr Value FAIL_LOW_MARGIN = 40;
 
 bool searchAborted(const SearchState& search) { return search.searchAborted.load(std::memory_order_relaxed); }
 
@@ -22,26 +22,44 @@ void copyLine(const Move* from, Move* to) {
     to[k] = NO_MOVE;
 }
 
-// The first MultiPV moves get the full window, and a drop far below the last
-// iteration's value is a problem (a reason to think longer).
-Value searchFullWindow(RootSearch& root, Depth newDepth, Value previousValue) {
+// The first MultiPV moves get the full window; the time rules hear how it went.
+Value searchFullWindow(RootSearch& root, Depth newDepth) {
     SearchState& search = root.search;
     const Value value = -searchPV(root.board, root.thread, root.stack, -VALUE_INFINITE, VALUE_INFINITE, newDepth, 1);
-    const bool failedLow = value <= previousValue - FAIL_LOW_MARGIN;
-    search.problemAtRoot.store(failedLow, std::memory_order_relaxed);
-    if (failedLow) search.stopWhenPonderHit.store(false, std::memory_order_relaxed);
+    search.time.firstMovesValue(search.iterationNumber, value);
     return value;
 }
 
-// A new result of the entry's move: its score and line, and the report.
+// Stable: an entry passes only entries of strictly lower score.
+void sortSearchedLines(RootMoveTable& table, int lastSearched) {
+    for (int k = 1; k <= lastSearched; ++k) {
+        const RootMoveEntry moving = table.entries[k];
+        int j = k;
+        for (; j > 0 && table.entries[j - 1].score < moving.score; --j) table.entries[j] = table.entries[j - 1];
+        table.entries[j] = moving;
+    }
+}
+
+// With several PVs: the lines searched so far ordered by score and reported;
+// the new alpha is the weakest score among the first MultiPV.
+Value storeMultiPvResult(RootSearch& root, int index) {
+    sortSearchedLines(root.table, index);
+    reportMultiPv(root, index);
+    return root.table.entries[std::min(root.search.params.multiPvCount - 1, index)].score;
+}
+
+// A new result of the entry's move: its score and line, the time rules told
+// of a new best move, and the report.
 Value storeResult(RootSearch& root, int index, Value value) {
+    SearchState& search = root.search;
     RootMoveEntry& entry = root.table.entries[index];
     entry.score = value;
     updatePv(root.stack, 0);
     copyLine(root.stack[0].pv, root.rootLine);
     copyLine(root.rootLine, entry.pv);
-    if (root.search.params.multiPvCount > 1) return reportMultiPv(root, index);
-    reportNewBest(root, index, value);
+    if (search.params.multiPvCount > 1) return storeMultiPvResult(root, index);
+    search.time.newBestMove(search.iterationNumber, index, value);
+    reportNewBest(root, value);
     return value;
 }
 
@@ -105,7 +123,6 @@ Value searchRootMoves(RootSearch& root) {
     Board& board = root.board;
     RootMoveTable& table = root.table;
     const int iteration = search.iterationNumber;
-    const Value previousValue = search.iterationValues[iteration - 1];
     const int multiPv = search.params.multiPvCount;
     const Bitboard discoverers = board.discoveryCandidatesOf(board.toMove);
     Value alpha = -VALUE_INFINITE;
@@ -113,8 +130,7 @@ Value searchRootMoves(RootSearch& root) {
     for (int i = 0; i < table.count && !searchAborted(search); ++i) {
         RootMoveEntry& entry = table.entries[i];
         const Move move = entry.move;
-        search.currentRootMoveIndex = i + 1;
-        search.rootReSearching.store(false, std::memory_order_relaxed);
+        search.time.rootMoveStarted(i + 1);
         const int64_t nodesBefore = totalNodes(search);
         root.stack[0].currentMove = move;
         reportCurrentMove(search, move, i + 1);
@@ -124,7 +140,7 @@ Value searchRootMoves(RootSearch& root) {
             (iteration - 1) * ONE_PLY;
         RestoreInfo info;
         board.doMove(move, info, discoverers);
-        const Value value = i < multiPv ? searchFullWindow(root, newDepth, previousValue)
+        const Value value = i < multiPv ? searchFullWindow(root, newDepth)
                                         : searchLaterMove(board, root.thread, root.stack, 0, alpha,
                                                           VALUE_INFINITE, newDepth, false);
         board.undoMove(move, info);

@@ -15,12 +15,12 @@
 #include "eval/eval_caches.h"
 #include "search/search_commands.h"
 #include "search/search_params.h"
+#include "search/time_manager.h"
 
 constexpr int MAX_THREADS = 8;
 // A poll interval that switches the main thread's polls off, for searches that
 // tests run directly without a search request.
 constexpr int POLLING_OFF = INT32_MAX;
-constexpr int MAX_ITERATIONS = 100;
 
 struct SplitNode;
 struct SearchState;
@@ -56,13 +56,10 @@ struct SearchState {
     WorkerThread* threads = nullptr;
 
     // Set at the search request.
-    bool noClockLimits = false;
     int32_t fixedMoveTime = 0;
     int depthLimit = 0;
     int64_t nodeLimit = 0;
     int64_t nodeCeiling = 0;  // see SearchLimits::nodeCeiling
-    int32_t targetTime = 0;
-    int32_t hardTimeLimit = 0;
     int32_t searchStartMs = 0;
     int pollInterval = POLLING_OFF;
     // Where the main thread's polls take "stop", "ponderhit" and "quit" from.
@@ -71,21 +68,14 @@ struct SearchState {
 
     // Kept by the root search and the poll.
     int iterationNumber = 1;
-    Value iterationValues[MAX_ITERATIONS + 1] = {};
-    int bestMoveSwitches[MAX_ITERATIONS + 1] = {};
-    Move obviousMove = NO_MOVE;
-    int32_t bonusTime = 0;
-    int currentRootMoveIndex = 0;
+    TimeManager time;
     // Counted by the main thread at every node: kept off the line of the
     // flags that every thread reads at every node.
     alignas(64) int pollCounter = 0;
     int32_t lastReportMs = 0;
 
     alignas(64) std::atomic<bool> searchAborted{false};
-    std::atomic<bool> rootReSearching{false};
-    std::atomic<bool> problemAtRoot{false};
     std::atomic<bool> pondering{false};
-    std::atomic<bool> stopWhenPonderHit{false};
     std::atomic<bool> quitAfterSearch{false};
     std::atomic<bool> stopReceived{false};  // "stop" or "quit" arrived
     // A node limit applies from the third iteration on, checked by every thread.

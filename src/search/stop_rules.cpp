@@ -1,10 +1,8 @@
-// When a search on the clock stops: after an iteration (applyStopRules) and,
-// between iterations, at every poll of the main thread (clockSaysStop).
+// When a search on the clock stops after an iteration.
 #include <algorithm>
 #include <cstdlib>
 
 #include "search/search.h"
-#include "search/search_state.h"
 #include "search/time_rules.h"
 
 namespace {
@@ -27,14 +25,6 @@ constexpr int32_t PREVIOUS_SWITCH_BONUS_DIVISOR = 3;
 // A new iteration is not begun once this share of the budget is spent.
 constexpr int64_t ITERATION_BUDGET_NUMERATOR = 80;
 constexpr int64_t ITERATION_BUDGET_DENOMINATOR = 128;
-// Within an iteration a settled root gets this many times its budget.
-constexpr int64_t SETTLED_ROOT_BUDGET_FACTOR = 6;
-
-bool anyThreadReSearchingPlyOne(const SearchState& search) {
-    for (int id = 0; id < search.params.threadCount; ++id)
-        if (search.threads[id].plyOneReSearch.load(std::memory_order_relaxed)) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -61,19 +51,4 @@ StopDecision applyStopRules(const IterationFacts& facts) {
                             ITERATION_BUDGET_DENOMINATOR)
         stop = true;
     return {stop, static_cast<int32_t>(bonusTime)};
-}
-
-bool clockSaysStop(const SearchState& search, int32_t elapsed) {
-    if (search.noClockLimits) return false;
-    // The hard limit holds from the scoring of the root moves on: a position
-    // whose captures and promotions take long to score must not lose on time.
-    if (elapsed > search.hardTimeLimit) return true;
-    if (search.iterationNumber < 2) return false;
-    // 64 bits: a large clock and many best-move changes could overflow 32.
-    const int64_t budget = int64_t{search.targetTime} + search.bonusTime;
-    if (search.currentRootMoveIndex == 1 && elapsed > budget) return true;
-    const bool unsettled = search.rootReSearching.load(std::memory_order_relaxed) ||
-                           search.problemAtRoot.load(std::memory_order_relaxed) ||
-                           anyThreadReSearchingPlyOne(search);
-    return !unsettled && elapsed > SETTLED_ROOT_BUDGET_FACTOR * budget;
 }

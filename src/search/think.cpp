@@ -39,13 +39,11 @@ void logSearchRequest(SearchState& search, const Board& board, const SearchLimit
 void applySearchLimits(SearchState& search, const SearchLimits& limits) {
     const TimeAllotment time = allotTime(limits.clockTime, limits.clockIncrement,
                                          limits.movesToGo, search.params.ponderTimeBonus);
-    search.targetTime = time.targetTime;
-    search.hardTimeLimit = time.hardTimeLimit;
+    search.time.start(time, !(limits.infinite || limits.depth != 0 || limits.nodes != 0));
     search.fixedMoveTime = limits.moveTime;
     search.depthLimit = limits.depth;
     search.nodeLimit = limits.nodes;
     search.nodeCeiling = limits.nodeCeiling;
-    search.noClockLimits = limits.infinite || limits.depth != 0 || limits.nodes != 0;
     // At least one node between polls: a negative count must not stop polling.
     search.pollInterval = DEFAULT_POLL_INTERVAL;
     if (limits.nodes != 0)

@@ -1,12 +1,10 @@
-// The rules that spend the time: the budget of a move from the clock, the
-// stop rules applied after each iteration and the clock test of the poll.
+// The rules that spend the time: the budget of a move from the clock and the
+// stop rules applied after each iteration.
 #pragma once
 
 #include <cstdint>
 
 #include "board/types.h"
-
-struct SearchState;
 
 // The time budget of one move: the normal target and the limit beyond which
 // the search stops in any case.
@@ -47,8 +45,3 @@ StopDecision applyStopRules(const IterationFacts& facts);
 
 // Iterations up to this one start without bonus time.
 constexpr int LAST_ITERATION_WITHOUT_BONUS = 5;
-
-// The clock test of the poll (also applied at "ponderhit"): whether a search on
-// the clock has used up its time at `elapsed`. The hard limit holds in every
-// phase; the budget rules from the second iteration on.
-bool clockSaysStop(const SearchState& search, int32_t elapsed);

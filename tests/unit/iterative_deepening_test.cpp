@@ -40,7 +40,6 @@ protected:
     std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
         const Board board = boardFromFen(fen);
         applyEvalOptions(board);
-        state.noClockLimits = true;
         state.depthLimit = depth;
         state.pollInterval = POLLING_OFF;
         state.searchStartMs = nowMs();
@@ -129,7 +128,6 @@ TEST_F(RootSearchTest, NodeLimitHoldsWhileTheRootMovesAreScored) {
     constexpr const char* RACE = "8/1PPPPPPP/8/3k4/8/3K4/ppppppp1/8 w - - 0 1";
     state.nodeLimit = NODE_LIMIT;
     state.pollInterval = 1;
-    state.noClockLimits = true;
     const Board board = boardFromFen(RACE);
     applyEvalOptions(board);
     testing::internal::CaptureStdout();

@@ -92,7 +92,6 @@ protected:
     void SetUp() override {
         SearchStateTest::SetUp();
         state.pollInterval = 1;
-        state.noClockLimits = true;
     }
     void pollOnce(std::vector<SearchCommand> commands) {
         test.commands.script = std::move(commands);

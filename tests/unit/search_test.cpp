@@ -29,8 +29,7 @@ protected:
     void SetUp() override {
         transTable.clear();
         clearHistory();
-        state.noClockLimits = true;
-        state.currentRootMoveIndex = 1;
+        state.time.rootMoveStarted(1);
     }
 
     // As the root does before searching a move at an iteration of this depth.
@@ -141,11 +140,20 @@ TEST_F(SearchTest, FirstRootMoveDroppingSinceLastIterationIsAProblem) {
     Board board = boardFromFen("4k3/pp6/8/8/8/8/PP6/3QK3 w - - 0 1");
     for (Value lastIteration : {Value{0}, Value{-5000}}) {
         transTable.clear();
-        state.problemAtRoot.store(false);
         prepareIteration(6);
-        state.iterationValues[state.iterationNumber - 1] = lastIteration;
+        // On the clock, target 1000 ms: a settled root stops after 6000 ms.
+        TimeManager& time = state.time;
+        time.start({.targetTime = 1000, .hardTimeLimit = 100000}, true);
+        time.rootScored(lastIteration, NO_MOVE);
+        for (int iteration = 2; iteration < state.iterationNumber; ++iteration) {
+            time.iterationStarted(iteration);
+            time.iterationEnded({.iteration = iteration, .value = lastIteration, .bestMove = NO_MOVE,
+                                 .rootMoveCount = 20, .totalNodes = 0, .firstMoveNodes = 0, .elapsed = 0});
+        }
+        time.rootMoveStarted(2);
         searchPV(board, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, 6, 1);
-        EXPECT_EQ(state.problemAtRoot.load(), lastIteration == 0) << lastIteration;
+        const bool unsettled = !time.timeIsUp(state.iterationNumber, 6001, false);
+        EXPECT_EQ(unsettled, lastIteration == 0) << lastIteration;
     }
 }
 

@@ -34,8 +34,7 @@ protected:
     WorkerThread* threads = test.threads;
 
     void SetUp() override {
-        state.noClockLimits = true;
-        state.currentRootMoveIndex = 1;
+        state.time.rootMoveStarted(1);
     }
 
     void TearDown() override { useThreads(1); }

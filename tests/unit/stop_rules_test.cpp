@@ -1,11 +1,9 @@
-// When a search on the clock stops: the rules after each iteration and the
-// clock test of the poll.
+// When a search on the clock stops after an iteration.
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "search/time_rules.h"
-#include "search_test_support.h"
 
 namespace {
 
@@ -107,58 +105,6 @@ TEST(StopRules, HugeClockWithManyBestMoveChangesDoesNotOverflow) {
     const StopDecision decision = applyStopRules(facts);
     EXPECT_EQ(decision.bonusTime, INT32_MAX);
     EXPECT_FALSE(decision.stop);
-}
-
-// The clock test of the poll.
-
-class RootClockRuleTest : public SearchStateTest {
-protected:
-    void SetUp() override {
-        SearchStateTest::SetUp();
-        state.iterationNumber = 4;
-        state.targetTime = 1000;
-        state.bonusTime = 200;
-        state.hardTimeLimit = 5000;
-        state.currentRootMoveIndex = 3;
-    }
-};
-
-TEST_F(RootClockRuleTest, HardLimitAlwaysStops) {
-    EXPECT_FALSE(clockSaysStop(state, 5000));
-    state.rootReSearching = true;
-    EXPECT_TRUE(clockSaysStop(state, 5001));
-}
-
-TEST_F(RootClockRuleTest, FirstRootMoveStopsAtTheTargetPlusBonus) {
-    state.currentRootMoveIndex = 1;
-    EXPECT_FALSE(clockSaysStop(state, 1200));
-    EXPECT_TRUE(clockSaysStop(state, 1201));
-    state.currentRootMoveIndex = 2;
-    EXPECT_FALSE(clockSaysStop(state, 1201));
-}
-
-TEST_F(RootClockRuleTest, LaterRootMovesGetSixTimesTheBudgetWhenNothingIsUnsettled) {
-    state.hardTimeLimit = 100000;
-    EXPECT_FALSE(clockSaysStop(state, 7200));
-    EXPECT_TRUE(clockSaysStop(state, 7201));
-    state.problemAtRoot = true;
-    EXPECT_FALSE(clockSaysStop(state, 7201));
-    state.problemAtRoot = false;
-    state.params.threadCount = 6;
-    threads[5].plyOneReSearch = true;
-    EXPECT_FALSE(clockSaysStop(state, 7201));
-}
-
-// While the root moves are scored only the hard limit holds: the scoring of a
-// promotion race can take seconds.
-TEST_F(RootClockRuleTest, OnlyTheHardLimitBeforeTheSecondIterationAndNoneWithoutAClock) {
-    state.iterationNumber = 1;
-    state.currentRootMoveIndex = 1;
-    EXPECT_FALSE(clockSaysStop(state, 5000));
-    EXPECT_TRUE(clockSaysStop(state, 5001));
-    state.iterationNumber = 2;
-    state.noClockLimits = true;
-    EXPECT_FALSE(clockSaysStop(state, 1000000));
 }
 
 }  // namespace

@@ -237,20 +237,20 @@ TEST_F(ThinkLimitsTest, OnlyAClockSearchKeepsTheClockRules) {
     };
     for (const Case& c : cases) {
         apply(c.arguments);
-        EXPECT_EQ(state.noClockLimits, c.noClockLimits) << c.arguments;
+        EXPECT_EQ(state.time.onClock(), !c.noClockLimits) << c.arguments;
     }
 }
 
 TEST_F(ThinkLimitsTest, TimeIsAllottedAlsoWhenTheClockRulesAreOff) {
     apply("wtime 60000 btime 1000 depth 9");
-    EXPECT_EQ(state.targetTime, 1500);
-    EXPECT_EQ(state.hardTimeLimit, 7500);
+    EXPECT_EQ(state.time.budget().targetTime, 1500);
+    EXPECT_EQ(state.time.budget().hardTimeLimit, 7500);
     EXPECT_EQ(state.depthLimit, 9);
     EXPECT_EQ(state.nodeLimit, 0);
     EXPECT_EQ(state.fixedMoveTime, 0);
     state.params.ponderTimeBonus = true;
     apply("wtime 60000 movetime 700");
-    EXPECT_EQ(state.targetTime, 1875);
+    EXPECT_EQ(state.time.budget().targetTime, 1875);
     EXPECT_EQ(state.fixedMoveTime, 700);
 }
 
@@ -422,12 +422,12 @@ TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
     setOption("Ponder", "true");
     test.state.params = searchParametersFromOptions();
     applySearchLimits(test.state, limits);
-    EXPECT_EQ(test.state.targetTime, 1875);
-    EXPECT_EQ(test.state.hardTimeLimit, 7500);
+    EXPECT_EQ(test.state.time.budget().targetTime, 1875);
+    EXPECT_EQ(test.state.time.budget().hardTimeLimit, 7500);
     setOption("Ponder", "false");
     test.state.params = searchParametersFromOptions();
     applySearchLimits(test.state, limits);
-    EXPECT_EQ(test.state.targetTime, 1500);
+    EXPECT_EQ(test.state.time.budget().targetTime, 1500);
     EXPECT_EQ(test.state.depthLimit, 1);
 }
 
