@@ -91,11 +91,13 @@ bool openBook(const std::string& name) {
     openingBook.fileName = name;
     openingBook.file = std::fopen(name.c_str(), "rb");
     openingBook.entryCount = 0;
+    openingBook.notAFile = false;
     if (openingBook.file == nullptr) return true;
     // A name that is not a regular file (a directory, say) counts as a book that
     // cannot be opened: a wrong setting must not end the engine at its first read.
     struct stat status {};
     if (fstat(fileno(openingBook.file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        openingBook.notAFile = true;
         return closeBook();
     }
     // Unbuffered, so that every read sees the file as it is now: a buffer would

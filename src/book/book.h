@@ -14,6 +14,7 @@ struct OpeningBook {
     std::string fileName;       // name given to the last openBook
     std::FILE* file = nullptr;  // opened for binary reading, or none
     int64_t entryCount = 0;     // whole 16-byte records in the file
+    bool notAFile = false;      // the last name given names a directory or other non-file
 };
 
 extern OpeningBook openingBook;

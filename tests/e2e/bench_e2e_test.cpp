@@ -28,14 +28,16 @@ TEST(Bench, OutOfRangeArgumentsAreRefusedBeforeAnySearch) {
     }
 }
 
-// "quit" ends the first search at its first poll; its bestmove is still
-// written and the process ends with status 0, without a banner.
-TEST(Bench, QuitEndsTheBenchmarkAfterTheCurrentSearch) {
+// "quit" stops the first search at its first poll, without waiting for its
+// minute; its bestmove is still written and the process ends with status 0,
+// without a banner and without searching another position.
+TEST(Bench, QuitStopsTheRunningSearchAndEndsTheBenchmark) {
     const EngineRun run = runEngine("quit\n", {"bench", "16", "1"});
     EXPECT_EQ(run.out.rfind("info depth 2\n", 0), 0u);
     const size_t lastLine = run.out.rfind('\n', run.out.size() - 2);
     ASSERT_NE(lastLine, std::string::npos);
     EXPECT_EQ(run.out.compare(lastLine + 1, 9, "bestmove "), 0);
+    EXPECT_EQ(run.out.find("bestmove "), lastLine + 1) << run.out;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.exitStatus, 0);
 }

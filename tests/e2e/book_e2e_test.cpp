@@ -92,4 +92,18 @@ TEST_F(BookE2e, SearchAnswersTheseRequests) {
     }
 }
 
+// A "Book File" naming a directory: the engine searches, and says why it has no
+// book once for that setting, not at every search.
+TEST_F(BookE2e, DirectoryAsBookFileIsReportedOnceAndSearchedWithout) {
+    const EngineRun run = runEngine("setoption name Book File value " + files.directory() +
+                                    "\nposition startpos\ngo depth 3\ngo depth 3\n");
+    const std::string notice = "info string Book File " + files.directory() + " is not a file; no book is used\n";
+    EXPECT_EQ(run.out.rfind(bannerLine() + notice + "info depth 2\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find(notice, bannerLine().size() + notice.size()), std::string::npos) << run.out;
+    EXPECT_EQ(std::regex_search(run.out, std::regex("bestmove [^\n]*\n(.*\n)*bestmove [^\n]*\n$")), true)
+        << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
 }  // namespace

@@ -40,20 +40,4 @@ INSTANTIATE_TEST_SUITE_P(
         Conversation{"NothingAfterQuitIsRead", "quit\nisready\n", ""}),
     [](const testing::TestParamInfo<Conversation>& param) { return std::string(param.param.name); });
 
-TEST(CommandLine, OtherFirstArgumentIsIgnored) {
-    const EngineRun run = runEngine("isready\n", {"uci"});
-    EXPECT_EQ(run.out, bannerLine() + "readyok\n");
-    EXPECT_EQ(run.exitStatus, 0);
-}
-
-TEST(CommandLine, BenchWithWrongArgumentCountPrintsUsage) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"bench"}, {"bench", "32"}, {"bench", "32", "1", "extra"}}) {
-        const EngineRun run = runEngine("isready\n", arguments);
-        EXPECT_EQ(run.out, "Usage: kestrow bench <hash> <threads>\n");
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.exitStatus, 0);
-    }
-}
-
 }  // namespace

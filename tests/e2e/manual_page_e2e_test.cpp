@@ -2,17 +2,20 @@
 // the version the engine reports, the OPTIONS section has one tagged entry for
 // every option the "uci" reply declares and for no other, and each tag gives
 // the option's type, its range and, where the tag names a default, the
-// declared one.
+// declared one. The page's typed examples get the replies it shows, and the
+// book is skipped for exactly the requests the page names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "book_files.h"
 #include "engine_process.h"
 
 namespace {
@@ -50,10 +53,18 @@ std::map<std::string, Declaration> declaredOptions() {
     return options;
 }
 
-// The text of a roff line with the escapes the page uses in tags resolved:
-// the minus sign and the dash.
+std::vector<std::string> pageLines() {
+    std::ifstream page(KESTROW_MANUAL_PAGE);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(page, line);) lines.push_back(line);
+    return lines;
+}
+
+// The text of a roff line with the escapes the page uses resolved: the minus
+// sign, the dash and the zero-width guard.
 std::string plainText(std::string text) {
-    for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, std::pair{"\\(em", "-"}})
+    for (const auto& [escape, plain] :
+         {std::pair{"\\-", "-"}, std::pair{"\\(em", "-"}, std::pair{"\\&", ""}})
         for (size_t at; (at = text.find(escape)) != std::string::npos;)
             text.replace(at, std::string(escape).size(), plain);
     return text;
@@ -77,12 +88,11 @@ TagParts tagParts(const std::string& text) {
 // [option name] the parts of its tag, for every tag of the OPTIONS section
 // (the line after ".TP" or ".TQ").
 std::multimap<std::string, TagParts> documentedOptions() {
-    std::ifstream page(KESTROW_MANUAL_PAGE);
     std::multimap<std::string, TagParts> tags;
     bool inOptions = false;
     bool tagFollows = false;
     const std::string tagStart = ".BR \"";
-    for (std::string line; std::getline(page, line);) {
+    for (const std::string& line : pageLines()) {
         if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS";
         if (inOptions && tagFollows && line.rfind(tagStart, 0) == 0) {
             const std::string text = plainText(line);
@@ -104,10 +114,9 @@ TEST(ManualPage, TitleNamesTheEngineVersion) {
     for (const std::string& line : uciReply())
         if (line.rfind("id name ", 0) == 0) identity = line.substr(8);
     ASSERT_FALSE(identity.empty());
-    std::ifstream page(KESTROW_MANUAL_PAGE);
     std::string title;
-    for (std::string line; std::getline(page, line) && title.empty();)
-        if (line.rfind(".TH ", 0) == 0) title = line;
+    for (const std::string& line : pageLines())
+        if (line.rfind(".TH ", 0) == 0 && title.empty()) title = line;
     EXPECT_NE(title.find(" \"" + identity + "\" "), std::string::npos) << title;
 }
 
@@ -145,6 +154,102 @@ TEST(ManualPage, EntriesGiveTheDeclaredTypeRangeAndDefault) {
                 EXPECT_EQ(part.substr(8), declaration.fields.at("default")) << name;
             }
         }
+    }
+}
+
+// A typed example of the page: an example block (.EX to .EE) with lines in
+// bold (the input) and the engine's reply lines between them.
+struct TypedExample {
+    std::string input;
+    std::vector<std::string> reply;  // "..." stands for any lines
+};
+
+std::vector<TypedExample> typedExamples() {
+    const std::string bold = "\\fB";
+    const std::string roman = "\\fR";
+    std::vector<TypedExample> examples;
+    bool inExample = false;
+    TypedExample example;
+    for (const std::string& line : pageLines()) {
+        if (line == ".EX") {
+            inExample = true;
+            example = TypedExample{};
+        } else if (line == ".EE") {
+            inExample = false;
+            if (!example.input.empty()) examples.push_back(example);
+        } else if (inExample && line.rfind(bold, 0) == 0 && line.size() >= bold.size() + roman.size() &&
+                   line.compare(line.size() - roman.size(), roman.size(), roman) == 0) {
+            example.input += plainText(line.substr(bold.size(), line.size() - bold.size() - roman.size())) + "\n";
+        } else if (inExample) {
+            example.reply.push_back(plainText(line));
+        }
+    }
+    return examples;
+}
+
+// Whether the lines match the pattern line for line, a "..." of the pattern
+// standing for any number of lines.
+bool linesMatch(const std::vector<std::string>& pattern, size_t p, const std::vector<std::string>& lines,
+                size_t l) {
+    if (p == pattern.size()) return l == lines.size();
+    if (pattern[p] == "...")
+        return linesMatch(pattern, p + 1, lines, l) || (l < lines.size() && linesMatch(pattern, p, lines, l + 1));
+    return l < lines.size() && pattern[p] == lines[l] && linesMatch(pattern, p + 1, lines, l + 1);
+}
+
+TEST(ManualPage, TypedExamplesGetTheRepliesShown) {
+    const std::vector<TypedExample> examples = typedExamples();
+    ASSERT_FALSE(examples.empty());
+    for (const TypedExample& example : examples) {
+        const EngineRun run = runEngine(example.input);
+        ASSERT_EQ(run.out.rfind(bannerLine(), 0), 0u) << example.input;
+        std::istringstream reply(run.out.substr(bannerLine().size()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(reply, line);) lines.push_back(line);
+        EXPECT_TRUE(linesMatch(example.reply, 0, lines, 0)) << example.input << "replied:\n" << run.out;
+        EXPECT_EQ(run.exitStatus, 0) << example.input;
+    }
+}
+
+// The words X of each "go X" in the OwnBook entry's sentence "The book is not
+// consulted for go X ... .", read from the page.
+std::set<std::string> requestsWithoutBook() {
+    std::string entry;
+    bool inEntry = false;
+    for (const std::string& line : pageLines()) {
+        if (line.rfind(".BR \"OwnBook\"", 0) == 0) inEntry = true;
+        else if (line.rfind(".TP", 0) == 0 || line.rfind(".S", 0) == 0) inEntry = false;
+        else if (inEntry) entry += " " + line.substr(line[0] == '.' ? line.find(' ') + 1 : 0);
+    }
+    std::erase(entry, '"');
+    std::set<std::string> requests;
+    const size_t sentence = entry.find("not consulted for ");
+    if (sentence == std::string::npos) return requests;
+    std::istringstream words(entry.substr(sentence, entry.find('.', sentence) - sentence));
+    for (std::string word; words >> word;)
+        if (word == "go" && words >> word) requests.insert(word);
+    return requests;
+}
+
+TEST(ManualPage, BookIsSkippedForExactlyTheRequestsNamed) {
+    constexpr uint64_t START_KEY = 0x463b96181691fc9cULL;
+    const std::set<std::string> skipping = requestsWithoutBook();
+    ASSERT_FALSE(skipping.empty());
+    struct Request {
+        std::string word;
+        std::string go;
+    };
+    const Request requests[] = {
+        {"infinite", "go infinite"},   {"ponder", "go ponder wtime 60000 btime 60000"},
+        {"movetime", "go movetime 1000"}, {"depth", "go depth 5"},
+        {"nodes", "go nodes 20000"},   {"wtime", "go wtime 60000 btime 60000"},
+    };
+    BookFiles files;
+    const std::string book = files.write("book.bin", {{START_KEY, bookMove("e2e4"), 1}});
+    for (const Request& request : requests) {
+        const EngineRun run = runEngine("setoption name Book File value " + book + "\n" + request.go + "\n");
+        const bool fromBook = run.out == bannerLine() + "bestmove e2e4\n";
+        EXPECT_EQ(fromBook, skipping.count(request.word) == 0) << request.go << " replied:\n" << run.out;
     }
 }
 
