@@ -22,6 +22,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/go_command.h"
 #include "frontend/options.h"
+#include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
 #include "frontend/token_reader.h"
 #include "platform/platform.h"

@@ -1,11 +1,11 @@
 #include "frontend/bench.h"
 
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "board/board.h"
 #include "frontend/bench_positions.h"
+#include "frontend/decimal.h"
+#include "frontend/fatal_errors.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/go_command.h"
@@ -18,27 +18,15 @@ constexpr int BENCH_MIN_THREADS = 1;
 constexpr int BENCH_MAX_THREADS = 8;
 constexpr int32_t BENCH_MOVE_TIME_MS = 60000;
 
-// A decimal number as the C library reads one (leading blanks, optional sign,
-// digits up to the first non-digit, none giving 0), limited to the int range.
-long readDecimal(const char* text) {
-    const long value = std::strtol(text, nullptr, 10);
-    return value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value;
-}
-
-[[noreturn]] void refuse(const std::string& message) {
-    sendErrorLine(message);
-    std::exit(1);
-}
-
 }  // namespace
 
 void runBench(const char* hashText, const char* threadsText) {
     const long hash = readDecimal(hashText);
     if (hash < BENCH_MIN_HASH_MB || hash > BENCH_MAX_HASH_MB)
-        refuse("The hash table size must be between 4 and 1024");
+        exitWithError("The hash table size must be between 4 and 1024");
     const long threads = readDecimal(threadsText);
     if (threads < BENCH_MIN_THREADS || threads > BENCH_MAX_THREADS)
-        refuse("The number of threads must be between 1 and " + std::to_string(BENCH_MAX_THREADS));
+        exitWithError("The number of threads must be between 1 and " + std::to_string(BENCH_MAX_THREADS));
 
     setOption(OptionId::HASH, hashText);
     setOption(OptionId::THREADS, threadsText);

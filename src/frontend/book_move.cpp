@@ -4,7 +4,7 @@
 
 #include "book/book.h"
 #include "frontend/options.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "platform/platform.h"
 
 // The book is asked for a search that ends by itself ("movetime" included),

@@ -11,7 +11,7 @@
 #include "frontend/token_reader.h"
 #include "frontend/go_command.h"
 #include "frontend/search_settings.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "search/threads.h"
 
 Board rootBoard;

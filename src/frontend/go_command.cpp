@@ -5,23 +5,17 @@
 
 #include "board/notation.h"
 #include "frontend/book_move.h"
+#include "frontend/decimal.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "platform/platform.h"
 #include "search/tt.h"
 
 namespace {
 
 int64_t goNodeCeiling = 0;
-
-// A decimal integer read the way strtol reads it (no digits give 0), wrapped
-// to 32 bits.
-int32_t parseInt32(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
 
 // Appends the rest of the line as root moves. A token naming no move at all
 // would read as the list's end marker, so it is left out instead; whatever
@@ -83,7 +77,7 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
             readSearchMoves(reader, board, limits.searchMoves);
         } else if (const ValueKeyword* keyword = findValueKeyword(token)) {
             if (!reader.hasMore()) break;
-            const int32_t value = parseInt32(reader.readToken());
+            const int32_t value = readDecimalWrapped(reader.readToken());
             if (keyword->side == EITHER_SIDE || keyword->side == board.toMove)
                 limits.*keyword->field = value;
         }

@@ -9,6 +9,7 @@
 #include "frontend/identity.h"
 #include "platform/platform.h"
 #include "platform/random.h"
+#include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
 #include "search/threads.h"
 #include "search/tt.h"

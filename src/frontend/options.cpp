@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <initializer_list>
 #include <span>
 
+#include "frontend/decimal.h"
 #include "platform/platform.h"
 #include "frontend/token_reader.h"
 
@@ -88,11 +88,6 @@ constexpr int SPLIT_DEPTH_MANY_PROCESSORS = 6;
 std::span<EngineOption> declaredOptions() { return {engineOptions.data(), OPTION_COUNT}; }
 
 EngineOption& optionRecord(OptionId id) { return engineOptions[static_cast<int>(id)]; }
-
-int32_t readDecimal(const char* text) {
-    const long value = std::strtol(text, nullptr, 10);
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
 
 void setDeclaredDefault(OptionId id, int32_t value) {
     EngineOption& option = optionRecord(id);
@@ -207,11 +202,11 @@ EngineOption* findOption(std::string_view name) {
 
 bool optionBool(OptionId id) { return std::string_view(optionRecord(id).currentValue) == "true"; }
 
-int32_t optionInt(OptionId id) { return readDecimal(optionRecord(id).currentValue); }
+int32_t optionInt(OptionId id) { return readDecimalWrapped(optionRecord(id).currentValue); }
 
 int32_t optionIntClamped(OptionId id) {
     const EngineOption& option = optionRecord(id);
-    return std::clamp(readDecimal(option.currentValue), option.min, option.max);
+    return std::clamp(readDecimalWrapped(option.currentValue), option.min, option.max);
 }
 
 std::string optionString(OptionId id) { return optionRecord(id).currentValue; }

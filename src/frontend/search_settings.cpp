@@ -4,7 +4,7 @@
 
 #include "frontend/options.h"
 #include "platform/platform.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "search/tt.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "frontend/startup.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "board/psq.h"
 #include "eval/kpk.h"
 #include "eval/material.h"
+#include "frontend/fatal_errors.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -29,23 +29,6 @@ void buildEngineTables() {
 }
 
 }  // namespace
-
-void exitWithError(const std::string& message) {
-    sendErrorLine(message);
-    std::exit(1);
-}
-
-void sizeThreadCachesOrExit(int threadCount) {
-    CacheShortfall shortfall;
-    if (resizeThreadCaches(threadCount, shortfall)) return;
-    exitWithError("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
-                  " hash table.");
-}
-
-void resizeTransTableOrExit(int mb) {
-    if (transTable.tryResize(mb)) return;
-    exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The command loop on conversations held in memory: it returns at "quit",
 // also one that a search takes, or at the end of input, and answers every
 // "go" it runs exactly once.
+#include "frontend/fatal_errors.h"
 #include "frontend/command_loop.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "frontend/search_settings.h"
 #include "frontend/options.h"
 #include "frontend/token_reader.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "search/time_rules.h"
 #include "search_test_support.h"
 #include "search/tt.h"

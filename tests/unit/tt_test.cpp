@@ -9,7 +9,7 @@
 #include "engine_test_support.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
-#include "frontend/startup.h"
+#include "frontend/fatal_errors.h"
 #include "search/tt.h"
 
 namespace {

@@ -1,0 +1,24 @@
+#include "frontend/fatal_errors.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "search/threads.h"
+#include "search/tt.h"
+
+void exitWithError(const std::string& message) {
+    sendErrorLine(message);
+    std::exit(1);
+}
+
+void sizeThreadCachesOrExit(int threadCount) {
+    CacheShortfall shortfall;
+    if (resizeThreadCaches(threadCount, shortfall)) return;
+    exitWithError("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
+                  " hash table.");
+}
+
+void resizeTransTableOrExit(int mb) {
+    if (transTable.tryResize(mb)) return;
+    exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
+}
