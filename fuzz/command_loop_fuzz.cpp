@@ -104,9 +104,9 @@ void saveInitialState() {
     state.options = engineOptions;
     state.random = randomGenerator;
     state.weights = evalWeights;
-    copyTable(KING_DANGER_CURVE, state.kingDangerCurve);
-    copyTable(PSQ_MG, state.psqMg);
-    copyTable(PSQ_EG, state.psqEg);
+    copyTable(kingDangerCurve, state.kingDangerCurve);
+    copyTable(pieceSquareMg, state.psqMg);
+    copyTable(pieceSquareEg, state.psqEg);
 }
 
 void restoreInitialState(bool tableWritten) {
@@ -114,9 +114,9 @@ void restoreInitialState(bool tableWritten) {
     engineOptions = state.options;
     randomGenerator = state.random;
     evalWeights = state.weights;
-    copyTable(state.kingDangerCurve, KING_DANGER_CURVE);
-    copyTable(state.psqMg, PSQ_MG);
-    copyTable(state.psqEg, PSQ_EG);
+    copyTable(state.kingDangerCurve, kingDangerCurve);
+    copyTable(state.psqMg, pieceSquareMg);
+    copyTable(state.psqEg, pieceSquareEg);
     chess960Mode = false;
     if (tableWritten) transTable.clear();
     // The caches of the one thread the options start with. What they hold

@@ -105,7 +105,7 @@ void Board::finishSetUp() {
         const Key key = ZOBRIST_PIECE[colorOf(piece)][typeOf(piece)][s];
         positionKey ^= key;
         if (typeOf(piece) == PAWN) pawnStructureKey ^= key;
-        psqScore += ScorePair{PSQ_MG[piece][s], PSQ_EG[piece][s]};
+        psqScore += ScorePair{pieceSquareMg[piece][s], pieceSquareEg[piece][s]};
     }
 
     materialSignature = 0;

@@ -19,7 +19,7 @@ constexpr int DOUBLE_STEP = 16;
 constexpr int TRAIL_KEPT_WHEN_FULL = KEY_TRAIL_SIZE / 2;
 static_assert(TRAIL_KEPT_WHEN_FULL > 100);
 
-ScorePair psqOf(Piece piece, Square s) { return {PSQ_MG[piece][s], PSQ_EG[piece][s]}; }
+ScorePair psqOf(Piece piece, Square s) { return {pieceSquareMg[piece][s], pieceSquareEg[piece][s]}; }
 
 Key pieceKey(Color c, PieceType t, Square s) { return ZOBRIST_PIECE[c][t][s]; }
 

@@ -4,8 +4,8 @@
 
 #include "platform/random.h"
 
-Value PSQ_MG[PIECE_CODE_COUNT][64];
-Value PSQ_EG[PIECE_CODE_COUNT][64];
+Value pieceSquareMg[PIECE_CODE_COUNT][64];
+Value pieceSquareEg[PIECE_CODE_COUNT][64];
 
 namespace {
 
@@ -88,14 +88,14 @@ void initPieceSquareTables(int randomness) {
     for (Square s = 0; s < SQUARE_COUNT; ++s) {
         for (PieceType type = PAWN; type <= KING; ++type) {
             const Value noise = drawNoise(randomness);
-            PSQ_MG[makePiece(WHITE, type)][s] = PSQ_BASE_MG[type][s] + noise;
-            PSQ_EG[makePiece(WHITE, type)][s] = PSQ_BASE_EG[type][s] + noise;
+            pieceSquareMg[makePiece(WHITE, type)][s] = PSQ_BASE_MG[type][s] + noise;
+            pieceSquareEg[makePiece(WHITE, type)][s] = PSQ_BASE_EG[type][s] + noise;
         }
     }
     for (PieceType type = PAWN; type <= KING; ++type) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            PSQ_MG[makePiece(BLACK, type)][s] = -PSQ_MG[makePiece(WHITE, type)][mirrorSquare(s)];
-            PSQ_EG[makePiece(BLACK, type)][s] = -PSQ_EG[makePiece(WHITE, type)][mirrorSquare(s)];
+            pieceSquareMg[makePiece(BLACK, type)][s] = -pieceSquareMg[makePiece(WHITE, type)][mirrorSquare(s)];
+            pieceSquareEg[makePiece(BLACK, type)][s] = -pieceSquareEg[makePiece(WHITE, type)][mirrorSquare(s)];
         }
     }
 }

@@ -6,10 +6,10 @@
 
 #include "board/types.h"
 
-extern Value PSQ_MG[PIECE_CODE_COUNT][64];  // [piece code][square]
-extern Value PSQ_EG[PIECE_CODE_COUNT][64];  // [piece code][square]
+extern Value pieceSquareMg[PIECE_CODE_COUNT][64];  // [piece code][square]
+extern Value pieceSquareEg[PIECE_CODE_COUNT][64];  // [piece code][square]
 
-// Fills PSQ_MG and PSQ_EG from the base tables, each white entry shifted by
+// Fills pieceSquareMg and pieceSquareEg from the base tables, each white entry shifted by
 // its own noise drawn evenly from -randomness..randomness-1 (none for 0).
 // randomness must not be negative.
 void initPieceSquareTables(int randomness);

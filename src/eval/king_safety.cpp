@@ -147,7 +147,7 @@ void evaluateKing(const Board& board, EvalContext& context) {
     if (!dangerous) return;
 
     const int units = kingDangerUnits<Us>(board, context, shelter);
-    const int penalty = applyWeight(KING_DANGER_CURVE[units], evalWeights.kingSafetyWeight[Us]);
+    const int penalty = applyWeight(kingDangerCurve[units], evalWeights.kingSafetyWeight[Us]);
     context.mgTotal -= SIGN<Us> * penalty;
     if (board.toMove == Us) context.moverKingDanger += penalty;
 }

@@ -4,7 +4,7 @@
 
 
 EvalWeights evalWeights;
-int KING_DANGER_CURVE[KING_DANGER_UNITS] = {};
+int kingDangerCurve[KING_DANGER_UNITS] = {};
 
 namespace {
 
@@ -57,7 +57,7 @@ void buildKingDangerCurve(const EvalTuning& tuning) {
     const int intercept = tuning.curveXIntercept;
     const int maxSlope = tuning.curveMaxSlope;
     const int maxValue = tuning.curveMaxValue * WEIGHT_ONE / PERCENT;
-    int* curve = KING_DANGER_CURVE;
+    int* curve = kingDangerCurve;
 
     // An unknown shape keeps the entries from the intercept on as they were.
     for (int units = 0; units < KING_DANGER_UNITS; ++units) {

@@ -31,7 +31,7 @@ struct EvalWeights {
 
 extern EvalWeights evalWeights;
 // [danger units]: the king-safety penalty; all zero until the first search.
-extern int KING_DANGER_CURVE[KING_DANGER_UNITS];
+extern int kingDangerCurve[KING_DANGER_UNITS];
 
 // The shape of the king-danger curve; any other choice leaves the curve's
 // entries from the intercept on as they were.
@@ -64,6 +64,6 @@ struct EvalTuning {
     int mateThreat;
 };
 
-// Rebuilds evalWeights and KING_DANGER_CURVE from the settings for a search
+// Rebuilds evalWeights and kingDangerCurve from the settings for a search
 // whose root has rootSideToMove to move.
 void applyEvalTuning(const EvalTuning& tuning, Color rootSideToMove);

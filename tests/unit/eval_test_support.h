@@ -22,11 +22,11 @@
 class SavedEvalSettings {
 public:
     SavedEvalSettings() : weights(evalWeights), chess960(chess960Mode) {
-        std::copy(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), curve.begin());
+        std::copy(std::begin(kingDangerCurve), std::end(kingDangerCurve), curve.begin());
     }
     ~SavedEvalSettings() {
         evalWeights = weights;
-        std::copy(curve.begin(), curve.end(), KING_DANGER_CURVE);
+        std::copy(curve.begin(), curve.end(), kingDangerCurve);
         chess960Mode = chess960;
     }
     SavedEvalSettings(const SavedEvalSettings&) = delete;

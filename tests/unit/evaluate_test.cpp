@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         EvalTest::SetUp();
         evalWeights = EvalWeights{};
-        std::fill(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), 0);
+        std::fill(std::begin(kingDangerCurve), std::end(kingDangerCurve), 0);
         chess960Mode = false;
     }
 

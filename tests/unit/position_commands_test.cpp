@@ -182,11 +182,11 @@ TEST_F(FlipCommandTest, MirrorsTheColoursAndTwiceGivesTheBoardBack) {
 
 TEST_F(UciNewGameCommandTest, RebuildsTheTablesAndSetsTheStartPosition) {
     position("startpos moves e2e4 e7e5");
-    const Value saved = PSQ_MG[WHITE_KNIGHT][squareAt("f3")];
-    PSQ_MG[WHITE_KNIGHT][squareAt("f3")] = saved + 1;
+    const Value saved = pieceSquareMg[WHITE_KNIGHT][squareAt("f3")];
+    pieceSquareMg[WHITE_KNIGHT][squareAt("f3")] = saved + 1;
     TokenReader reader("extra tokens");
     uciNewGameCommand(reader);
-    EXPECT_EQ(PSQ_MG[WHITE_KNIGHT][squareAt("f3")], saved);
+    EXPECT_EQ(pieceSquareMg[WHITE_KNIGHT][squareAt("f3")], saved);
     EXPECT_EQ(rootBoard.toFen(), START_FEN_FIELDS);
     EXPECT_EQ(rootBoard.trailLength, 0);
 }

@@ -24,8 +24,8 @@ protected:
         savedRandomness = optionString(OptionId::RANDOMNESS);
         setOption("Randomness", "0");
         rebuildFromOption();
-        std::copy(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]);
-        std::copy(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]);
+        std::copy(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]);
+        std::copy(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]);
     }
     void TearDown() override {
         setOption("Randomness", savedRandomness);
@@ -36,8 +36,8 @@ protected:
         for (PieceType type = PAWN; type <= KING; ++type) {
             for (Square s = 0; s < SQUARE_COUNT; ++s) {
                 const Square mirrored = mirrorSquare(s);
-                EXPECT_EQ(PSQ_MG[makePiece(BLACK, type)][s], -PSQ_MG[makePiece(WHITE, type)][mirrored]);
-                EXPECT_EQ(PSQ_EG[makePiece(BLACK, type)][s], -PSQ_EG[makePiece(WHITE, type)][mirrored]);
+                EXPECT_EQ(pieceSquareMg[makePiece(BLACK, type)][s], -pieceSquareMg[makePiece(WHITE, type)][mirrored]);
+                EXPECT_EQ(pieceSquareEg[makePiece(BLACK, type)][s], -pieceSquareEg[makePiece(WHITE, type)][mirrored]);
             }
         }
     }
@@ -66,16 +66,16 @@ TEST_F(PieceSquareTables, WithoutRandomnessHoldTheBaseValues) {
         {WHITE_QUEEN, "d4", 2560, 2580},  {BLACK_QUEEN, "d8", -2560, -2540},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PSQ_MG[c.piece][squareAt(c.square)], c.mg) << c.piece << ' ' << c.square;
-        EXPECT_EQ(PSQ_EG[c.piece][squareAt(c.square)], c.eg) << c.piece << ' ' << c.square;
+        EXPECT_EQ(pieceSquareMg[c.piece][squareAt(c.square)], c.mg) << c.piece << ' ' << c.square;
+        EXPECT_EQ(pieceSquareEg[c.piece][squareAt(c.square)], c.eg) << c.piece << ' ' << c.square;
     }
 }
 
 TEST_F(PieceSquareTables, WithoutRandomnessAreSymmetricBetweenTheWings) {
     for (PieceType type = PAWN; type <= KING; ++type) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            EXPECT_EQ(PSQ_MG[type][s], PSQ_MG[type][s ^ 7]) << type << ' ' << s;
-            EXPECT_EQ(PSQ_EG[type][s], PSQ_EG[type][s ^ 7]) << type << ' ' << s;
+            EXPECT_EQ(pieceSquareMg[type][s], pieceSquareMg[type][s ^ 7]) << type << ' ' << s;
+            EXPECT_EQ(pieceSquareEg[type][s], pieceSquareEg[type][s ^ 7]) << type << ' ' << s;
         }
     }
     expectBlackMirrorsWhite();
@@ -86,8 +86,8 @@ TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
     rebuildFromOption();
     for (Piece code : {0, 7, 8, 15}) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            EXPECT_EQ(PSQ_MG[code][s], 0);
-            EXPECT_EQ(PSQ_EG[code][s], 0);
+            EXPECT_EQ(pieceSquareMg[code][s], 0);
+            EXPECT_EQ(pieceSquareEg[code][s], 0);
         }
     }
 }
@@ -114,10 +114,10 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
         seedFromValue(SEED);
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
             for (PieceType type = PAWN; type <= KING; ++type) {
-                const Value shift = PSQ_MG[type][s] - baseMg[type][s];
+                const Value shift = pieceSquareMg[type][s] - baseMg[type][s];
                 EXPECT_GE(shift, -c.effective) << type << ' ' << s;
                 EXPECT_LE(shift, std::max(c.effective - 1, 0)) << type << ' ' << s;
-                EXPECT_EQ(PSQ_EG[type][s] - baseEg[type][s], shift) << type << ' ' << s;
+                EXPECT_EQ(pieceSquareEg[type][s] - baseEg[type][s], shift) << type << ' ' << s;
                 const Value drawn =
                     c.effective == 0 ? 0
                                      : static_cast<Value>(drawRandom32() % (2U * c.effective)) - c.effective;
@@ -135,8 +135,8 @@ TEST_F(PieceSquareTables, RebuildingWithoutRandomnessRestoresTheBase) {
     rebuildFromOption();
     setOption("Randomness", "0");
     rebuildFromOption();
-    EXPECT_TRUE(std::equal(&PSQ_MG[0][0], &PSQ_MG[0][0] + ENTRY_COUNT, &baseMg[0][0]));
-    EXPECT_TRUE(std::equal(&PSQ_EG[0][0], &PSQ_EG[0][0] + ENTRY_COUNT, &baseEg[0][0]));
+    EXPECT_TRUE(std::equal(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]));
+    EXPECT_TRUE(std::equal(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]));
 }
 
 }  // namespace

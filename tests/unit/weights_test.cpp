@@ -25,7 +25,7 @@ using Curve = std::array<int, KING_DANGER_UNITS>;
 
 Curve currentCurve() {
     Curve curve;
-    std::copy(std::begin(KING_DANGER_CURVE), std::end(KING_DANGER_CURVE), curve.begin());
+    std::copy(std::begin(kingDangerCurve), std::end(kingDangerCurve), curve.begin());
     return curve;
 }
 
@@ -91,13 +91,13 @@ TEST_F(WeightsTest, CowardiceFollowsTheRootSideToMove) {
 TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
     applyEvalTuning(evalTuningFromOptions(), WHITE);
     const int start[] = {0, 0, 1, 3, 6, 10, 14, 19, 25, 32, 40};
-    for (int units = 0; units <= 10; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], start[units]) << units;
-    EXPECT_EQ(KING_DANGER_CURVE[38], 577);
+    for (int units = 0; units <= 10; ++units) EXPECT_EQ(kingDangerCurve[units], start[units]) << units;
+    EXPECT_EQ(kingDangerCurve[38], 577);
     for (int units = 39; units <= 61; ++units)
-        EXPECT_EQ(KING_DANGER_CURVE[units], 577 + 30 * (units - 38)) << units;
-    EXPECT_EQ(KING_DANGER_CURVE[61], 1267);
+        EXPECT_EQ(kingDangerCurve[units], 577 + 30 * (units - 38)) << units;
+    EXPECT_EQ(kingDangerCurve[61], 1267);
     for (int units = 62; units < KING_DANGER_UNITS; ++units)
-        EXPECT_EQ(KING_DANGER_CURVE[units], 1280) << units;
+        EXPECT_EQ(kingDangerCurve[units], 1280) << units;
 }
 
 // Linear with coefficient 40 is steeper than the limit 30 from the first step.
@@ -105,15 +105,15 @@ TEST_F(WeightsTest, LinearCurveSteeperThanTheLimitBecomesTheLimit) {
     setOption("King Safety Curve", "Linear");
     applyEvalTuning(evalTuningFromOptions(), WHITE);
     for (int units = 0; units < KING_DANGER_UNITS; ++units)
-        EXPECT_EQ(KING_DANGER_CURVE[units], std::min(30 * units, 1280)) << units;
+        EXPECT_EQ(kingDangerCurve[units], std::min(30 * units, 1280)) << units;
 }
 
 TEST_F(WeightsTest, InterceptShiftsTheCurve) {
     setOption("King Safety X Intercept", "20");
     applyEvalTuning(evalTuningFromOptions(), WHITE);
-    for (int units = 0; units <= 21; ++units) EXPECT_EQ(KING_DANGER_CURVE[units], 0) << units;
-    EXPECT_EQ(KING_DANGER_CURVE[22], 1);
-    EXPECT_EQ(KING_DANGER_CURVE[30], 40);
+    for (int units = 0; units <= 21; ++units) EXPECT_EQ(kingDangerCurve[units], 0) << units;
+    EXPECT_EQ(kingDangerCurve[22], 1);
+    EXPECT_EQ(kingDangerCurve[30], 40);
 }
 
 TEST_F(WeightsTest, UnknownCurveShapeKeepsTheEntriesItHad) {
