@@ -14,7 +14,7 @@ std::vector<std::string> polyglotArguments(const std::string& polyglot) {
 }  // namespace
 
 XboardClient::XboardClient(const std::string& polyglot, const std::string& folder)
-    : process_(polyglotArguments(polyglot), folder) {}
+    : process_(polyglotArguments(polyglot), folder, ChildProcess::ErrorStream::WithOutput) {}
 
 bool XboardClient::handshake() {
     send("xboard");
@@ -24,9 +24,13 @@ bool XboardClient::handshake() {
     return false;
 }
 
-void XboardClient::send(const std::string& command) { process_.send(command); }
+void XboardClient::send(const std::string& command) { process_.send(command + "\n"); }
 
-std::optional<std::string> XboardClient::readLine() { return process_.readLine(REPLY_TIME); }
+std::optional<std::string> XboardClient::readLine() {
+    std::optional<std::string> line = process_.readLine(ChildProcess::Clock::now() + REPLY_TIME);
+    if (line && !line->empty() && line->back() == '\r') line->pop_back();
+    return line;
+}
 
 std::optional<std::vector<std::string>> XboardClient::ping(int number) {
     const std::string pong = "pong " + std::to_string(number);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../unit/board_test_support.h"
+#include "../unit/perft_test_support.h"
 #include "movegen/perft.h"
 
 namespace {
@@ -54,11 +55,7 @@ TEST_P(DeepPerftTest, MatchesPublishedCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, DeepPerftTest,
                          testing::Combine(testing::ValuesIn(DEEP_PERFT_CASES),
-                                          testing::Values(PerftMode::Legal, PerftMode::Search)),
-                         [](const auto& param) {
-                             const bool legal = std::get<1>(param.param) == PerftMode::Legal;
-                             return std::string(std::get<0>(param.param).name) +
-                                    (legal ? "Legal" : "Search");
-                         });
+                                          bothPerftModes()),
+                         PerftCaseAndModeName());
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "../e2e/engine_session.h"
+#include "engine_session.h"
 #include "board/board.h"
 #include "board/notation.h"
 #include "frontend/startup.h"

@@ -8,6 +8,7 @@
 
 #include "board/notation.h"
 #include "board_test_support.h"
+#include "perft_test_support.h"
 
 namespace {
 
@@ -63,12 +64,8 @@ TEST_P(PerftCountTest, MatchesPublishedCounts) {
 
 INSTANTIATE_TEST_SUITE_P(Positions, PerftCountTest,
                          testing::Combine(testing::ValuesIn(PERFT_CASES),
-                                          testing::Values(PerftMode::Legal, PerftMode::Search)),
-                         [](const auto& param) {
-                             const bool legal = std::get<1>(param.param) == PerftMode::Legal;
-                             return std::string(std::get<0>(param.param).name) +
-                                    (legal ? "Legal" : "Search");
-                         });
+                                          bothPerftModes()),
+                         PerftCaseAndModeName());
 
 class PerftDivideTest : public PerftTables, public testing::WithParamInterface<PerftMode> {};
 

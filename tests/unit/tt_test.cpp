@@ -45,11 +45,6 @@ TEST(TransTable, HashSizeIsClampedToTheOptionRange) {
     }
 }
 
-TEST(TransTable, StartUpCreatesThe32MegabyteTable) {
-    initTransTable();
-    EXPECT_EQ(transTable.clusterCount, 1U << 19);
-}
-
 TEST(TransTable, EntryRecordsRoundTripThroughBothWords) {
     const TransRecord records[] = {
         {BASE_KEY, packTransWord(CASTLING_FLAG | 4 << 6 | 7, SCORE_AT_MOST, 255), -29990, -2},

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 struct TimedLine {
     std::string text;
     int64_t ms;  // since the session started
@@ -17,14 +19,13 @@ struct TimedLine {
 class EngineSession {
 public:
     explicit EngineSession(const std::vector<std::string>& arguments = {});
-    ~EngineSession();
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
 
     // Writes the text as it is: no newline is added.
-    void send(const std::string& text);
+    void send(const std::string& text) { process_.send(text); }
     void sendLine(const std::string& line) { send(line + "\n"); }
-    void closeInput();
+    void closeInput() { process_.closeInput(); }
 
     // The next line starting with the prefix, skipping others, or nothing when
     // none arrives within the time. Every line read is kept in `transcript`.
@@ -44,10 +45,6 @@ private:
     // The next whole line, or nothing when none arrives before the deadline.
     std::optional<TimedLine> readLine(std::chrono::steady_clock::time_point deadline);
 
-    int pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    int errors_ = -1;
-    std::string buffered_;
     std::chrono::steady_clock::time_point start_;
+    ChildProcess process_;
 };
