@@ -77,8 +77,8 @@ package)
     fail "the copyright file does not carry the GPL-3.0-or-later licence"
   if command -v lintian >/dev/null; then
     lintian_report=$(lintian --tag-display-limit 0 "$package" 2>/dev/null || true)
-    [ -n "$lintian_report" ] && echo "$lintian_report"
-    grep -q '^E: ' <<<"$lintian_report" && fail "lintian reports errors"
+    if [ -n "$lintian_report" ]; then echo "$lintian_report"; fi
+    if grep -q '^E: ' <<<"$lintian_report"; then fail "lintian reports errors"; fi
   else
     echo "check-install: lintian is not installed (apt-get install lintian); the package is not linted"
   fi
