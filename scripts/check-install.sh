@@ -2,8 +2,11 @@
 # Checks what a user gets from an installation: "cmake --install" of a build
 # folder into a scratch prefix under DESTDIR, and the files of a Debian
 # package. Either must hold the engine, which answers "uci" with the package's
-# version, its three tools, a manual page that man renders without a warning,
-# the README and the polyglot example.
+# version, its three tools (in bin, or in games for the package), the manual
+# pages of dist/ that man renders without a warning, the README, the licence
+# and the polyglot example. A package also carries the Debian changelog and
+# copyright file, and lintian finds no error in it. A package for another
+# architecture is checked for its files only.
 #
 #   scripts/check-install.sh install <build folder>
 #   scripts/check-install.sh package <talvik_*.deb>
@@ -22,34 +25,38 @@ fail() {
 version=$(sed -n 's/.*ENGINE_VERSION = "\([0-9.]*\)".*/\1/p' src/frontend/identity.h)
 
 check_prefix() {
-  local prefix=$1
+  local prefix=$1 programs=$2 runs=$3
   for program in kestrow kestrow-perft kestrow-evalbench kestrow-searchbench; do
-    [ -x "$prefix/bin/$program" ] || fail "$prefix/bin/$program is missing"
+    [ -x "$prefix/$programs/$program" ] || fail "$prefix/$programs/$program is missing"
   done
-  local reply
-  reply=$(printf 'uci\nquit\n' | "$prefix/bin/kestrow")
-  grep -qx "id name Talvik $version" <<<"$reply" || fail "kestrow does not report version $version"
-  grep -qx uciok <<<"$reply" || fail "kestrow does not answer uci"
+  if [ "$runs" = yes ]; then
+    local reply
+    reply=$(printf 'uci\nquit\n' | "$prefix/$programs/kestrow")
+    grep -qx "id name Talvik $version" <<<"$reply" || fail "kestrow does not report version $version"
+    grep -qx uciok <<<"$reply" || fail "kestrow does not answer uci"
+  fi
 
-  local page=$prefix/share/man/man6/kestrow.6.gz
-  [ -f "$page" ] || fail "$page is missing"
-  local warnings
-  warnings=$(MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "man warns about the manual page: $warnings"
-  MANWIDTH=80 man -l "$page" | grep -q "kestrow - the Talvik chess engine" ||
+  local source page warnings
+  for source in dist/*.6; do
+    page=$prefix/share/man/man6/$(basename "$source").gz
+    [ -f "$page" ] || fail "$page is missing"
+    warnings=$(MANWIDTH=80 man --warnings=w -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man warns about $page: $warnings"
+  done
+  MANWIDTH=80 man -l "$prefix/share/man/man6/kestrow.6.gz" | grep -q "kestrow - the Talvik chess engine" ||
     fail "the manual page does not render"
 
-  for document in README.md examples/kestrow-polyglot.ini; do
+  for document in README.md copyright examples/kestrow-polyglot.ini; do
     [ -f "$prefix/share/doc/talvik/$document" ] || fail "share/doc/talvik/$document is missing"
   done
-  echo "check-install: $prefix holds a working kestrow $version, its tools, manual page and documents"
+  echo "check-install: $prefix holds a working kestrow $version, its tools, manual pages and documents"
 }
 
 case "${1:-}" in
 install)
   build=${2:?build folder}
   DESTDIR="$scratch/destdir" cmake --install "$build" --prefix /opt/talvik >/dev/null
-  check_prefix "$scratch/destdir/opt/talvik"
+  check_prefix "$scratch/destdir/opt/talvik" bin yes
   ;;
 package)
   package=${2:?package file}
@@ -60,8 +67,21 @@ package)
   for library in libc6 libstdc++6; do
     grep -q "$library" <<<"$depends" || fail "the package does not depend on $library: $depends"
   done
+  architecture=$(dpkg-deb --field "$package" Architecture)
+  runs=no
+  [ "$architecture" = "$(dpkg --print-architecture)" ] && runs=yes
   dpkg-deb --extract "$package" "$scratch/root"
-  check_prefix "$scratch/root/usr"
+  check_prefix "$scratch/root/usr" games "$runs"
+  [ -f "$scratch/root/usr/share/doc/talvik/changelog.gz" ] || fail "the Debian changelog is missing"
+  grep -q "^License: GPL-3+" "$scratch/root/usr/share/doc/talvik/copyright" ||
+    fail "the copyright file does not carry the GPL-3.0-or-later licence"
+  if command -v lintian >/dev/null; then
+    lintian_report=$(lintian --tag-display-limit 0 "$package" 2>/dev/null || true)
+    if [ -n "$lintian_report" ]; then echo "$lintian_report"; fi
+    if grep -q '^E: ' <<<"$lintian_report"; then fail "lintian reports errors"; fi
+  else
+    echo "check-install: lintian is not installed (apt-get install lintian); the package is not linted"
+  fi
   ;;
 *)
   fail "usage: check-install.sh install <build folder> | package <talvik_*.deb>"
