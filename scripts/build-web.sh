@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the engine for the browser and for Node with emscripten, and the
+# analysis page, into web/dist/:
+#   kestrow-mt.js/.wasm/.worker.js  the engine with threads (SharedArrayBuffer:
+#                                   Node, and pages served cross-origin isolated)
+#   engine-worker.js, index.mjs     what starts it and speaks UCI with it
+#   index.html, page.js, ...        the analysis page
+# and the measuring tools kestrow-perft.js and kestrow-searchbench.js, run by
+# Node, into build-wasm/.
+#   scripts/build-web.sh [--tools-only]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+command -v emcc >/dev/null || { echo "build-web.sh: emcc not found (apt-get install emscripten)" >&2; exit 1; }
+# Debian's emscripten runs its helpers with the system Node, which finds their
+# modules only here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+build=$root/build-wasm
+dist=$root/web/dist
+jobs=${JOBS:-2}
+
+# Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
+# Hash option can go as far as the browser gives memory; an allocation that
+# fails gets the engine's usual answer. The seven helper threads start with
+# the engine, so their workers are made before main runs.
+memory_flags=(-sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=4GB)
+thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
+
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_CXX_FLAGS="-pthread" \
+  -DCMAKE_EXE_LINKER_FLAGS="${memory_flags[*]} ${thread_flags[*]} -sEXIT_RUNTIME -sENVIRONMENT=node,worker" >/dev/null
+cmake --build "$build" -j "$jobs" --target kestrow-perft kestrow-searchbench
+[[ ${1:-} == --tools-only ]] && exit 0
