@@ -1,14 +1,13 @@
 #include "platform/platform.h"
 
-#include <poll.h>
-#include <sys/time.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <thread>
+
+#include "platform/byte_source.h"
 
 namespace {
 
@@ -20,24 +19,13 @@ std::atomic<bool> outputMuted{false};
 // Set while a MemoryConversation lives; guarded by outputMutex for the output side.
 ConversationObserver* memoryObserver = nullptr;
 
-void writeAll(int descriptor, std::string_view text) {
-    std::lock_guard<std::mutex> lock(outputMutex);
-    while (!text.empty()) {
-        const ssize_t written = write(descriptor, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        text.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-void writeLine(int descriptor, std::string_view text) {
+void writeLine(OutputStream stream, std::string_view text) {
     std::string line;
     line.reserve(text.size() + 1);
     line.append(text);
     line.push_back('\n');
-    writeAll(descriptor, line);
+    std::lock_guard<std::mutex> lock(outputMutex);
+    writeOutputBytes(stream, line);
 }
 
 void noteLineRead(const std::string& line) {
@@ -64,32 +52,16 @@ bool takeUnterminatedLine(std::string& line) {
     return true;
 }
 
-bool inputReadable() {
-    pollfd request{STDIN_FILENO, POLLIN, 0};
-    return poll(&request, 1, 0) > 0;
-}
-
-// Reads whatever is available (blocking until something is) into pendingInput.
-bool fillPendingInput() {
-    char chunk[4096];
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got > 0) {
-            pendingInput.append(chunk, static_cast<size_t>(got));
-            return true;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        inputEnded = true;
-        return false;
-    }
+// Moves what has arrived (with `wait`, at least a byte or the end) into pendingInput.
+void fillPendingInput(bool wait) {
+    if (!fetchInputBytes(pendingInput, wait)) inputEnded = true;
 }
 
 }  // namespace
 
 int32_t nowMs() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    const int64_t ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+    const auto sinceEpoch = std::chrono::steady_clock::now().time_since_epoch();
+    const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count();
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
@@ -104,15 +76,15 @@ void makeStreamsUnbuffered() {
 bool readInputLine(std::string& line) {
     for (;;) {
         if (takePendingLine(line)) return true;
-        if (inputEnded || !fillPendingInput()) return takeUnterminatedLine(line);
+        if (inputEnded) return takeUnterminatedLine(line);
+        fillPendingInput(true);
     }
 }
 
 InputPoll pollInputLine(std::string& line) {
     if (takePendingLine(line)) return InputPoll::LINE;
-    // One read of what has arrived: the poll said it will not block.
-    if (!inputEnded && inputReadable()) {
-        fillPendingInput();
+    if (!inputEnded) {
+        fillPendingInput(false);
         if (takePendingLine(line)) return InputPoll::LINE;
     }
     if (!inputEnded) return InputPoll::PARTIAL_OR_NONE;
@@ -128,12 +100,12 @@ void sendLine(std::string_view text) {
             return;
         }
     }
-    writeLine(STDOUT_FILENO, text);
+    writeLine(OutputStream::STANDARD_OUTPUT, text);
 }
 
 void muteStandardOutput(bool muted) { outputMuted.store(muted, std::memory_order_relaxed); }
 
-void sendErrorLine(std::string_view text) { writeLine(STDERR_FILENO, text); }
+void sendErrorLine(std::string_view text) { writeLine(OutputStream::STANDARD_ERROR, text); }
 
 MemoryConversation::MemoryConversation(std::string input, ConversationObserver& observer) {
     pendingInput = std::move(input);
@@ -154,4 +126,5 @@ int cappedProcessorCount(long online) {
     return online < 1 ? 1 : static_cast<int>(online);
 }
 
-int onlineProcessorCount() { return cappedProcessorCount(sysconf(_SC_NPROCESSORS_ONLN)); }
+// The standard library asks the system for the processors online (0 when it cannot tell).
+int onlineProcessorCount() { return cappedProcessorCount(std::thread::hardware_concurrency()); }

@@ -2,13 +2,16 @@
 // processor count. Standard input is read through one buffer of our own, so
 // that a poll for input sees a line already read but not yet handed out; a
 // test or a fuzz target can put a whole conversation into that buffer instead.
+// The bytes come from the build's streams backend (platform/byte_source.h):
+// POSIX descriptors, a Windows reader thread, or a host that pushes them
+// (platform/external_input.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Wall-clock milliseconds, wrapped to a signed 32-bit count; only differences matter.
+// Monotonic milliseconds, wrapped to a signed 32-bit count; only differences matter.
 int32_t nowMs();
 
 // Makes the standard streams unbuffered at the C and the stream level.

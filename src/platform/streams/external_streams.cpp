@@ -1,0 +1,39 @@
+// Standard streams for builds whose input comes from a host (the browser
+// build): input is what the host pushes (platform/external_input.h), output
+// goes to the C library's standard streams, which the host's runtime forwards.
+#include <atomic>
+#include <cstdio>
+
+#include "platform/byte_source.h"
+#include "platform/external_input.h"
+#include "platform/pushed_input.h"
+
+namespace {
+
+PushedInput hostInput;
+std::atomic<InputWait> hostWait{nullptr};
+
+}  // namespace
+
+void pushInputBytes(std::string_view bytes) { hostInput.push(bytes); }
+
+void endInput() { hostInput.end(); }
+
+void setInputWait(InputWait wait) { hostWait.store(wait); }
+
+bool fetchInputBytes(std::string& into, bool wait) {
+    if (wait) {
+        const InputWait hostsWait = hostWait.load();
+        if (hostsWait == nullptr)
+            hostInput.waitUntilArrived();
+        else
+            while (!hostInput.arrived()) hostsWait();
+    }
+    return hostInput.take(into);
+}
+
+void writeOutputBytes(OutputStream stream, std::string_view text) {
+    std::FILE* file = stream == OutputStream::STANDARD_OUTPUT ? stdout : stderr;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fflush(file);
+}
