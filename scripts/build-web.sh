@@ -28,5 +28,16 @@ thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
   -DCMAKE_CXX_FLAGS="-pthread" \
   -DCMAKE_EXE_LINKER_FLAGS="${memory_flags[*]} ${thread_flags[*]} -sEXIT_RUNTIME -sENVIRONMENT=node,worker" >/dev/null
-cmake --build "$build" -j "$jobs" --target kestrow-perft kestrow-searchbench
+cmake --build "$build" -j "$jobs" --target talvik kestrow-perft kestrow-searchbench
 [[ ${1:-} == --tools-only ]] && exit 0
+
+# The engine for pages and Node: a factory (createKestrow) whose main runs on
+# a thread of its own, so that the thread that loaded it stays free to hand
+# over input while a search runs.
+mkdir -p "$dist"
+em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[@]}" \
+  -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sMODULARIZE -sEXPORT_NAME=createKestrow \
+  -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ccall \
+  "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$build/libtalvik.a" \
+  -o "$dist/kestrow-mt.js" 2> >(grep -v mem-growth >&2)
+cp "$root/web/src/index.mjs" "$root/web/src/engine-worker.js" "$dist/"
