@@ -41,3 +41,15 @@ em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[
   "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$build/libtalvik.a" \
   -o "$dist/kestrow-mt.js" 2> >(grep -v mem-growth >&2)
 cp "$root/web/src/index.mjs" "$root/web/src/engine-worker.js" "$dist/"
+# Inside dist/ the emscripten output is CommonJS, whatever web/ says.
+echo '{ "type": "commonjs" }' > "$dist/package.json"
+
+# The page: its libraries bundled from web/node_modules (npm ci in web/).
+cd "$root/web"
+[[ -d node_modules ]] || npm ci --no-audit --no-fund
+./node_modules/.bin/esbuild page/app.mjs --bundle --format=esm --minify --external:'node:*' \
+  --outfile="$dist/page.js" --log-level=warning
+cp page/index.html page/style.css "$dist/"
+mkdir -p "$dist/assets/pieces"
+cp node_modules/cm-chessboard/assets/chessboard.css "$dist/assets/"
+cp node_modules/cm-chessboard/assets/pieces/standard.svg "$dist/assets/pieces/"
