@@ -258,4 +258,5 @@ async function main() {
 
 main().catch((error) => {
   $('engine-status').textContent = `The engine did not start: ${error.message}`;
+  document.body.dataset.ready = 'failed';
 });
