@@ -4,7 +4,8 @@
 # through polyglot included), the installation and the Debian package, the
 # unit, end-to-end, client and soak tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, the tests of shared tables and the soak games
-# under ThreadSanitizer, and each fuzz target for a minute.
+# under ThreadSanitizer, each fuzz target for a minute, and the WebAssembly
+# build with its analysis page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -37,3 +38,6 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L soak --no-tests=erro
 
 # The fuzz targets, a minute each from the seed corpus (clang and libFuzzer).
 ./scripts/run-fuzz.sh 60
+
+# The WebAssembly build in Node and the analysis page in headless Chromium.
+./scripts/run-web-tests.sh
