@@ -4,8 +4,9 @@
 # through polyglot included), the installation and the Debian package, the
 # unit, end-to-end, client and soak tests again under AddressSanitizer +
 # UndefinedBehaviorSanitizer, the tests of shared tables and the soak games
-# under ThreadSanitizer, and each fuzz target for a minute. The last line says
-# that every step passed, or names the step that failed.
+# under ThreadSanitizer, each fuzz target for a minute, and the WebAssembly
+# build with its analysis page. The last line says that every step passed, or
+# names the step that failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -50,4 +51,8 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L soak --no-tests=erro
 step="the fuzz targets (they need clang and libclang-rt-dev)"
 ./scripts/run-fuzz.sh 60
 
-echo "All test steps passed: Release tests, installation, Debian package, sanitizer builds and fuzzing."
+# The WebAssembly build in Node and the analysis page in headless Chromium.
+step="the WebAssembly build and its page (they need emscripten, Chromium and npm)"
+./scripts/run-web-tests.sh
+
+echo "All test steps passed: Release tests, installation, Debian package, sanitizer builds, fuzzing and the WebAssembly build."

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds the engine for the browser and for Node with emscripten, and the
+# analysis page, into web/dist/:
+#   kestrow-mt.js/.wasm/.worker.js  the engine with threads (SharedArrayBuffer:
+#                                   Node, and pages served cross-origin isolated)
+#   engine-worker.js, index.mjs     what starts it and speaks UCI with it
+#   index.html, page.js, ...        the analysis page
+# and the measuring tools kestrow-perft.js and kestrow-searchbench.js, run by
+# Node, into build-wasm/.
+#   scripts/build-web.sh [--tools-only]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+command -v emcc >/dev/null || { echo "build-web.sh: emcc not found (apt-get install emscripten)" >&2; exit 1; }
+# Debian's emscripten runs its helpers with the system Node, which finds their
+# modules only here.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+build=$root/build-wasm
+dist=$root/web/dist
+jobs=${JOBS:-2}
+
+# Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
+# Hash option can go as far as the browser gives memory; an allocation that
+# fails gets the engine's usual answer. The seven helper threads start with
+# the engine, so their workers are made before main runs.
+memory_flags=(-sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=4GB)
+thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
+
+emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
+  -DCMAKE_CXX_FLAGS="-pthread" \
+  -DCMAKE_EXE_LINKER_FLAGS="${memory_flags[*]} ${thread_flags[*]} -sEXIT_RUNTIME -sENVIRONMENT=node,worker" >/dev/null
+cmake --build "$build" -j "$jobs" --target talvik kestrow-perft kestrow-searchbench
+[[ ${1:-} == --tools-only ]] && exit 0
+
+# The engine for pages and Node: a factory (createKestrow) whose main runs on
+# a thread of its own, so that the thread that loaded it stays free to hand
+# over input while a search runs.
+mkdir -p "$dist"
+em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[@]}" \
+  -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sMODULARIZE -sEXPORT_NAME=createKestrow \
+  -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ccall \
+  "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$build/libtalvik.a" \
+  -o "$dist/kestrow-mt.js" 2> >(grep -v mem-growth >&2)
+cp "$root/web/src/index.mjs" "$root/web/src/engine-worker.js" "$dist/"
+# Inside dist/ the emscripten output is CommonJS, whatever web/ says.
+echo '{ "type": "commonjs" }' > "$dist/package.json"
+
+# The page: its libraries bundled from web/node_modules (npm ci in web/).
+cd "$root/web"
+[[ -d node_modules ]] || npm ci --no-audit --no-fund
+./node_modules/.bin/esbuild page/app.mjs --bundle --format=esm --minify --external:'node:*' \
+  --outfile="$dist/page.js" --log-level=warning
+cp page/index.html page/style.css "$dist/"
+mkdir -p "$dist/assets/pieces"
+cp node_modules/cm-chessboard/assets/chessboard.css "$dist/assets/"
+cp node_modules/cm-chessboard/assets/pieces/standard.svg "$dist/assets/pieces/"
