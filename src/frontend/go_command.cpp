@@ -9,6 +9,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
+#include "frontend/uci_reporter.h"
 #include "frontend/fatal_errors.h"
 #include "platform/platform.h"
 #include "search/tt.h"
@@ -105,7 +106,8 @@ SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits, I
     applyEvalOptions(board);
     sizeThreadCachesOrExit(params.threadCount);
     SearchInput input(atEnd);
-    const SearchOutcome outcome = startThinking(board, limits, params, input);
+    UciReporter reporter;
+    const SearchOutcome outcome = startThinking(board, limits, params, input, reporter);
     sendBestMove(outcome.bestMove, outcome.ponderMove);
     return outcome;
 }

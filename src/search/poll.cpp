@@ -1,14 +1,12 @@
 // The hook every node calls: node counting and frame set-up on every thread,
 // and on the main thread, every pollInterval nodes, taking the commands that
-// have arrived, enforcing the limits and the periodic progress line. Commands
+// have arrived, enforcing the limits and the periodic progress report. Commands
 // are taken without blocking, so input never delays the clock checks.
 #include "search/poll.h"
 
 #include <mutex>
 #include <span>
-#include <string>
 
-#include "board/notation.h"
 #include "platform/platform.h"
 #include "search/search_state.h"
 #include "search/tt.h"
@@ -102,10 +100,9 @@ void reportProgress(SearchState& search, int32_t elapsed) {
     if (elapsed - search.lastReportMs < PROGRESS_INTERVAL_MS) return;
     search.lastReportMs = elapsed;
     {
+        const SearchProgress progress = readProgressWithHashfull(search);
         const std::lock_guard<std::mutex> lock(search.ioMutex);
-        sendLine("info nodes " + std::to_string(totalNodes(search)) + " nps " +
-                 std::to_string(nodesPerSecond(search)) + " time " + std::to_string(elapsed) +
-                 " hashfull " + std::to_string(transTable.fullnessPermille()));
+        search.reporter->progress(progress);
     }
     if (search.params.reportCurrLine) search.threads[0].reportLineNow.store(true, std::memory_order_relaxed);
 }
@@ -124,15 +121,15 @@ void pollMainThread(SearchState& search) {
     checkNodeCeiling(search);
 }
 
-// "info currline <thread> <moves from the root to this node>", then hands the
-// request on to the next thread so that one trigger prints every thread's line.
+// The moves from the root to this node, then hands the request on to the
+// next thread so that one trigger reports every thread's line.
 void reportCurrentLine(WorkerThread& thread, const SearchFrame* stack, int ply) {
     SearchState& search = *thread.search;
     if (!thread.idle.load(std::memory_order_relaxed)) {
-        std::string line = "info currline " + std::to_string(thread.id + 1);
-        for (int p = 0; p < ply; ++p) line += ' ' + moveToUci(stack[p].currentMove);
+        Move moves[MAX_PLY];
+        for (int p = 0; p < ply; ++p) moves[p] = stack[p].currentMove;
         const std::lock_guard<std::mutex> lock(search.ioMutex);
-        sendLine(line);
+        search.reporter->currentLine(thread.id + 1, moves, ply);
     }
     thread.reportLineNow.store(false, std::memory_order_relaxed);
     if (thread.id + 1 < search.params.threadCount)
@@ -164,6 +161,19 @@ int64_t totalNodes(const SearchState& search) { return sumOverThreads(search, &W
 
 int64_t totalIdleMicroseconds(const SearchState& search) {
     return sumOverThreads(search, &WorkerThread::idleMicroseconds);
+}
+
+SearchProgress readProgress(const SearchState& search) {
+    const int32_t elapsed = elapsedMs(search);
+    const int64_t nodes = totalNodes(search);
+    const int32_t nps = elapsed <= 0 ? 0 : static_cast<int32_t>(nodes * 1000 / elapsed);
+    return {.elapsedMs = elapsed, .nodes = nodes, .nodesPerSecond = nps, .hashfullPermille = 0};
+}
+
+SearchProgress readProgressWithHashfull(const SearchState& search) {
+    SearchProgress progress = readProgress(search);
+    progress.hashfullPermille = transTable.fullnessPermille();
+    return progress;
 }
 
 int32_t nodesPerSecond(const SearchState& search) {

@@ -24,3 +24,7 @@ int32_t elapsedMs(const SearchState& search);
 int64_t totalNodes(const SearchState& search);
 int64_t totalIdleMicroseconds(const SearchState& search);
 int32_t nodesPerSecond(const SearchState& search);
+// The clock, the nodes and their rate from one reading; the table's fullness
+// only on request, since reading it costs a scan of part of the table.
+SearchProgress readProgress(const SearchState& search);
+SearchProgress readProgressWithHashfull(const SearchState& search);

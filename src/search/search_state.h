@@ -15,6 +15,7 @@
 #include "eval/eval_caches.h"
 #include "search/search_commands.h"
 #include "search/search_params.h"
+#include "search/search_reporter.h"
 #include "search/time_manager.h"
 
 constexpr int MAX_THREADS = 8;
@@ -64,6 +65,8 @@ struct SearchState {
     int pollInterval = POLLING_OFF;
     // Where the main thread's polls take "stop", "ponderhit" and "quit" from.
     SearchCommandSource* commands = nullptr;
+    // Where the search's events go.
+    SearchReporter* reporter = nullptr;
     bool untilStop = false;  // "go infinite": the answer waits for "stop"
 
     // Kept by the root search and the poll.

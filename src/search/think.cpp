@@ -51,10 +51,11 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
 }
 
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
-                            SearchCommandSource& commands) {
+                            SearchCommandSource& commands, SearchReporter& reporter) {
     SearchState search;
     search.params = params;
     search.commands = &commands;
+    search.reporter = &reporter;
     search.threads = joinSearch(search);
     startSearchState(search, limits);
     if (params.searchLogEnabled) openSearchLog(search);

@@ -9,6 +9,7 @@
 #include "search/search.h"
 #include "search/search_commands.h"
 #include "search/search_params.h"
+#include "search/search_reporter.h"
 
 struct SearchState;
 
@@ -41,8 +42,8 @@ struct SearchLimits {
 void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
 // Runs one complete search of the board with the threads and caches already
-// sized for params.threadCount, writes its "info" lines, takes the commands
-// that arrive meanwhile from `commands`, and returns the answer when the
-// search is over; outcome.quit tells that "quit" arrived meanwhile.
+// sized for params.threadCount, tells `reporter` what it finds, takes the
+// commands that arrive meanwhile from `commands`, and returns the answer when
+// the search is over; outcome.quit tells that "quit" arrived meanwhile.
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
-                            SearchCommandSource& commands);
+                            SearchCommandSource& commands, SearchReporter& reporter);

@@ -1,7 +1,8 @@
 // A search of the test's own: a fresh SearchState with the engine's thread
 // records joined to it, the parameters of the options as they stand (their
 // defaults unless a test changed them) with one thread, the clock started
-// and no input polling (commands come from a script of the test's),
+// and no input polling (commands come from a script of the test's, events
+// are written as the protocol's lines),
 // so that a test can call the searches directly and look at what they leave.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "frontend/search_settings.h"
+#include "frontend/uci_reporter.h"
 #include "search/search_state.h"
 #include "search/thread_pool.h"
 
@@ -30,12 +32,14 @@ private:
 
 struct TestSearch {
     ScriptedCommands commands;
+    UciReporter reporter;
     SearchState state;
     WorkerThread* threads = joinSearch(state);
 
     TestSearch() {
         state.threads = threads;
         state.commands = &commands;
+        state.reporter = &reporter;
         state.params = searchParametersFromOptions();
         state.params.threadCount = 1;
         state.searchStartMs = nowMs();

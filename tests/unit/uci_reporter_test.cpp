@@ -1,11 +1,11 @@
-// The root's report lines: scores in the protocol's units.
-#include "search/report.h"
+// A search's events as the protocol's lines: scores in the protocol's units.
+#include "frontend/uci_reporter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(Report, ScoreToUciReportsCentipawnsAndMovesToMate) {
+TEST(UciReporter, ScoreToUciReportsCentipawnsAndMovesToMate) {
     const struct {
         Value value;
         const char* text;
