@@ -22,6 +22,7 @@ jobs=${JOBS:-2}
 # Hash option can go as far as the browser gives memory; an allocation that
 # fails gets the engine's usual answer. The seven helper threads start with
 # the engine, so their workers are made before main runs.
+# No -msimd128: it made the search slower (README, "In the browser").
 memory_flags=(-sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=4GB)
 thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
 

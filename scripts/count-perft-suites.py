@@ -26,7 +26,7 @@ CHESS960_FILE = ROOT / "tests/deep/perft-chess960.txt"
 STANDARD_DEPTHS = (4, 5, 6)
 STANDARD_NODE_LIMIT = 4_000_000
 CHESS960_DEPTH = 4
-CHESS960_NUMBERS = range(0, 960, 1)
+CHESS960_NUMBERS = range(960)
 
 # Where the two knights stand among the five squares left after the bishops
 # and the queen, by the knight code of the numbering scheme.
@@ -116,7 +116,7 @@ def count_standard(binary):
                 break
             chosen = (depth, count)
         rows.append(f"{fen};{chosen[0]};{chosen[1]}")
-    what = "Standard positions: the well-known perft suite's positions and the published test positions."
+    what = "Standard positions: those of the widely shared perftsuite.epd, and the published test positions."
     STANDARD_FILE.write_text(header(ethereal.version, what) + "\n".join(rows) + "\n")
     ethereal.close()
 
