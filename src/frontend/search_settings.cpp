@@ -28,6 +28,9 @@ void applyHashOption() {
 
 namespace {
 
+// "Threads", or 1 in a build that cannot start threads.
+int searchThreadCount() { return threadsAvailable() ? optionIntClamped(OptionId::THREADS) : 1; }
+
 KingDangerShape kingDangerShape(const std::string& choice) {
     if (choice == "Quadratic") return KingDangerShape::QUADRATIC;
     if (choice == "Linear") return KingDangerShape::LINEAR;
@@ -69,7 +72,7 @@ SearchParameters searchParametersFromOptions() {
     p.razorApproxMargin = p.razorMargin / 4;
     p.minimumSplitDepth = optionIntClamped(OptionId::MINIMUM_SPLIT_DEPTH) * ONE_PLY;
     p.maxThreadsPerSplit = optionIntClamped(OptionId::MAX_THREADS_PER_SPLIT);
-    p.threadCount = optionIntClamped(OptionId::THREADS);
+    p.threadCount = searchThreadCount();
     return p;
 }
 
@@ -103,5 +106,5 @@ void applyEvalOptions(const Board& root) { applyEvalTuning(evalTuningFromOptions
 
 void applyTableOptions() {
     applyHashOption();
-    sizeThreadCachesOrExit(optionIntClamped(OptionId::THREADS));
+    sizeThreadCachesOrExit(searchThreadCount());
 }

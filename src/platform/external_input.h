@@ -26,3 +26,11 @@ void endInput();
 // end have arrived. Passing nullptr restores the default.
 using InputWait = void (*)();
 void setInputWait(InputWait wait);
+
+// Called at every look for input that must not block (the polls of a running
+// search), before the pushed bytes are taken. A build whose engine runs on
+// the page's only thread sets one that now and then yields to the event loop,
+// so that a "stop" sent during a search reaches it. None by default; nullptr
+// removes it.
+using InputCheck = void (*)();
+void setInputCheck(InputCheck check);

@@ -121,6 +121,14 @@ MemoryConversation::~MemoryConversation() {
     memoryObserver = nullptr;
 }
 
+bool threadsAvailable() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 int cappedProcessorCount(long online) {
     if (online > 7) return 8;
     return online < 1 ? 1 : static_cast<int>(online);

@@ -58,6 +58,10 @@ public:
     MemoryConversation& operator=(const MemoryConversation&) = delete;
 };
 
+// Whether this build can start threads besides the main one: not in a
+// browser build without shared memory, whose engine searches with one thread.
+bool threadsAvailable();
+
 // Processors online, reported as 8 when there are more than 7.
 int onlineProcessorCount();
 // The rule behind onlineProcessorCount, for a count the system reported.

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/platform.h"
 #include "search/move_loop.h"
 #include "search/poll.h"
 
@@ -247,7 +248,8 @@ bool threadShouldStop(WorkerThread& thread) {
 }
 
 void startWorkers() {
-    if (pool != nullptr) return;
+    // A build without threads searches with the main thread alone.
+    if (pool != nullptr || !threadsAvailable()) return;
     pool = new WorkerPool;
     workersMustExit = false;
     for (WorkerThread& thread : threadRecords) {

@@ -39,7 +39,18 @@ TEST(ExternalInput, PushedPiecesAreHandedOutAsLinesThroughTheHostsWait) {
     ASSERT_EQ(pollInputLine(line), InputPoll::LINE);
     EXPECT_EQ(line, "position startpos");
 
+    // A poll lets the host deliver what it holds first, as a page whose
+    // engine runs on its only thread does during a search.
+    piecesToPush = {"stop\n"};
+    setInputCheck(pushNextPiece);
+    ASSERT_EQ(pollInputLine(line), InputPoll::LINE);
+    EXPECT_EQ(line, "stop");
+    EXPECT_EQ(waits, 1);
+    setInputCheck(nullptr);
+
     piecesToPush = {"go de", "pth 3\nst", "op\r\nquit"};
+    nextPiece = 0;
+    waits = 0;
     setInputWait(pushNextPiece);
     const std::vector<std::string> expected = {"go depth 3", "stop", "quit"};
     for (const std::string& wanted : expected) {

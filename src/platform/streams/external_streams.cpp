@@ -12,6 +12,7 @@ namespace {
 
 PushedInput hostInput;
 std::atomic<InputWait> hostWait{nullptr};
+std::atomic<InputCheck> hostCheck{nullptr};
 
 }  // namespace
 
@@ -21,6 +22,8 @@ void endInput() { hostInput.end(); }
 
 void setInputWait(InputWait wait) { hostWait.store(wait); }
 
+void setInputCheck(InputCheck check) { hostCheck.store(check); }
+
 bool fetchInputBytes(std::string& into, bool wait) {
     if (wait) {
         const InputWait hostsWait = hostWait.load();
@@ -28,6 +31,8 @@ bool fetchInputBytes(std::string& into, bool wait) {
             hostInput.waitUntilArrived();
         else
             while (!hostInput.arrived()) hostsWait();
+    } else if (const InputCheck hostsCheck = hostCheck.load(); hostsCheck != nullptr) {
+        hostsCheck();
     }
     return hostInput.take(into);
 }
