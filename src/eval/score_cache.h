@@ -22,6 +22,9 @@ struct ScoreCache {
     // hits more often but waits on memory for most probes, and is slower.
     static constexpr int ENTRY_COUNT = 8192;
     ScoreRecord entries[ENTRY_COUNT];
+    // Mixed into the keys of the search the cache serves; only its thread
+    // reads it during a search.
+    Key salt = 0;
 };
 
 // What the search reads of an evaluation.
@@ -36,6 +39,6 @@ struct EvalCaches;
 // on a miss.
 Evaluation evaluateCached(const Board& board, const EvalCaches& caches);
 
-// Called at the start of every search, before any thread evaluates: the
-// entries of earlier searches no longer match.
-void startNewScoreSearch();
+// Called for the cache of every thread of a search at its start, before any
+// thread evaluates: the entries of earlier searches no longer match.
+void startNewScoreSearch(ScoreCache& cache);

@@ -63,7 +63,8 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
                     .rootLine = {}};
     // Before the root moves are scored: their quiescence searches evaluate
     // with this search's weights.
-    startNewScoreSearch();
+    for (int id = 0; id < search.params.threadCount; ++id)
+        startNewScoreSearch(*search.threads[id].evalCaches.scores);
     // Cut short by a limit, the scoring leaves the moves scored so far first.
     search.nodeLimitArmed.store(search.nodeLimit != 0, std::memory_order_relaxed);
     buildRootTable(root, searchMoves);

@@ -22,7 +22,7 @@ constexpr const char* POSITIONS[] = {
 };
 
 TEST_F(ScoreCacheTest, AnswersAsTheEvaluationOnAMissAndOnAHit) {
-    startNewScoreSearch();
+    startNewScoreSearch(*caches.scores);
     for (const char* fen : POSITIONS) {
         const Board board = boardFromFen(fen);
         EvalContext context;
@@ -37,11 +37,11 @@ TEST_F(ScoreCacheTest, AnswersAsTheEvaluationOnAMissAndOnAHit) {
 
 TEST_F(ScoreCacheTest, ANewSearchEvaluatesWithItsOwnWeights) {
     const Board board = boardFromFen(POSITIONS[0]);
-    startNewScoreSearch();
+    startNewScoreSearch(*caches.scores);
     const Value before = evaluateCached(board, caches).value;
 
     evalWeights.mobilityMgWeight *= 2;
-    startNewScoreSearch();
+    startNewScoreSearch(*caches.scores);
     EvalContext context;
     const Value expected = evaluate(board, context, caches);
     ASSERT_NE(expected, before);
