@@ -40,9 +40,10 @@ createKestrow({
   quit: reportExit,
 }).then((module) => {
   engine = module;
-  // The one-thread build does not start its main by itself: started here, its
-  // result arrives when it returns, after any number of waits.
-  if (!threaded) engine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(reportExit);
   postMessage({ ready: true, threaded });
+  // The one-thread build does not start its main by itself: started here,
+  // after "ready" so that its first lines come after it; its result arrives
+  // when it returns, after any number of waits.
+  if (!threaded) engine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(reportExit);
   for (const text of waiting.splice(0)) push(text);
 });
