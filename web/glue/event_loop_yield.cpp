@@ -18,7 +18,12 @@ constexpr int32_t SEARCH_YIELD_INTERVAL_MS = 50;
 
 int32_t lastYieldMs = 0;
 
-void yieldUntilInput() { emscripten_sleep(0); }
+// Sleeps until the host has handed over input: after each push it calls
+// Module.kestrowInputArrived (web/src/engine-worker.js), so that an idle
+// engine costs nothing and wakes at once.
+EM_ASYNC_JS(void, yieldUntilInput, (), {
+    await new Promise((resolve) => { Module['kestrowInputArrived'] = resolve; });
+});
 
 void yieldNowAndThen() {
     const int32_t now = nowMs();

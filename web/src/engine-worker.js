@@ -11,15 +11,17 @@ let engine = null;
 const waiting = [];
 
 // Called directly, not through ccall: while the one-thread engine is
-// suspended, ccall would take over the promise of its main's result.
+// suspended, ccall would take over the promise of its main's result. A
+// one-thread engine waiting for input is then woken.
 function push(text) {
   if (text === null) {
     engine._kestrow_end_input();
-    return;
+  } else {
+    const bytes = engine.allocateUTF8(text);
+    engine._kestrow_push_input(bytes);
+    engine._free(bytes);
   }
-  const bytes = engine.allocateUTF8(text);
-  engine._kestrow_push_input(bytes);
-  engine._free(bytes);
+  engine.kestrowInputArrived?.();
 }
 
 self.onmessage = ({ data }) => (engine ? push(data) : waiting.push(data));
