@@ -20,15 +20,15 @@ build=$root/build-wasm
 dist=$root/web/dist
 jobs=${JOBS:-2}
 
+# What web/src calls: the input functions (web/glue/host_input.cpp) directly
+# with text it allocates, and main and the rest through ccall.
+exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8)
 # Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
 # Hash option can go as far as the browser gives memory; an allocation that
 # fails gets the engine's usual answer. The seven helper threads start with
 # the engine, so their workers are made before main runs.
 # No -msimd128: it made the search slower (README, "In the browser").
 memory_flags=(-sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=4GB)
-# What web/src calls: the input functions (web/glue/host_input.cpp) directly
-# with text it allocates, and main and the rest through ccall.
-exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8)
 thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
