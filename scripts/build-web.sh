@@ -3,6 +3,8 @@
 # analysis page, into web/dist/:
 #   kestrow-mt.js/.wasm/.worker.js  the engine with threads (SharedArrayBuffer:
 #                                   Node, and pages served cross-origin isolated)
+#   kestrow-st.js/.wasm             the engine on one thread, for pages that
+#                                   are not isolated
 #   engine-worker.js, index.mjs     what starts it and speaks UCI with it
 #   index.html, page.js, ...        the analysis page
 # and the measuring tools kestrow-perft.js and kestrow-searchbench.js, run by
@@ -18,6 +20,9 @@ build=$root/build-wasm
 dist=$root/web/dist
 jobs=${JOBS:-2}
 
+# What web/src calls: the input functions (web/glue/host_input.cpp) directly
+# with text it allocates, and main and the rest through ccall.
+exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8)
 # Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
 # Hash option can go as far as the browser gives memory; an allocation that
 # fails gets the engine's usual answer. The seven helper threads start with
@@ -38,9 +43,24 @@ cmake --build "$build" -j "$jobs" --target talvik kestrow-perft kestrow-searchbe
 mkdir -p "$dist"
 em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[@]}" \
   -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sMODULARIZE -sEXPORT_NAME=createKestrow \
-  -sENVIRONMENT=web,worker,node -sEXPORTED_RUNTIME_METHODS=ccall \
+  -sENVIRONMENT=web,worker,node "${exports[@]}" \
   "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$build/libtalvik.a" \
   -o "$dist/kestrow-mt.js" 2> >(grep -v mem-growth >&2)
+# The one-thread engine: its library again, without shared memory, and its
+# main on the worker's own thread, which gives its event loop a turn when it
+# waits for input and now and then during a search (web/glue/event_loop_yield.cpp).
+# Asyncify lets it unwind and resume its stack there; functions that can be on
+# the stack then carry the cost, and evaluate and operator new are left out:
+# they are hot and never wait (their calls through pointers made them look as
+# if they might).
+emcmake cmake -S "$root" -B "$build-st" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build-st" -j "$jobs" --target talvik
+em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${memory_flags[@]}" \
+  -sASYNCIFY "-sASYNCIFY_REMOVE=['evaluate*','operator new*']" \
+  -sMODULARIZE -sEXPORT_NAME=createKestrow -sINVOKE_RUN=0 \
+  -sENVIRONMENT=web,worker,node "${exports[@]}" \
+  "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$root/web/glue/event_loop_yield.cpp" \
+  "$build-st/libtalvik.a" -o "$dist/kestrow-st.js" 2> >(grep -v mem-growth >&2)
 cp "$root/web/src/index.mjs" "$root/web/src/engine-worker.js" "$dist/"
 # Inside dist/ the emscripten output is CommonJS, whatever web/ says.
 echo '{ "type": "commonjs" }' > "$dist/package.json"

@@ -1,16 +1,27 @@
 // The engine's own thread in a page: loads the WebAssembly build and passes
 // lines both ways, {line} messages out and input text in. The threaded build
 // needs SharedArrayBuffer, which a page has only when it is cross-origin
-// isolated.
+// isolated; otherwise the one-thread build runs its main here, on this
+// worker's thread, and gives the worker's event loop a turn while it waits
+// for input and now and then while it searches, so that messages arrive.
 'use strict';
 const threaded = self.crossOriginIsolated === true;
 const script = threaded ? 'kestrow-mt.js' : 'kestrow-st.js';
 let engine = null;
 const waiting = [];
 
+// Called directly, not through ccall: while the one-thread engine is
+// suspended, ccall would take over the promise of its main's result. A
+// one-thread engine waiting for input is then woken.
 function push(text) {
-  if (text === null) engine.ccall('kestrow_end_input', null, [], []);
-  else engine.ccall('kestrow_push_input', null, ['string'], [text]);
+  if (text === null) {
+    engine._kestrow_end_input();
+  } else {
+    const bytes = engine.allocateUTF8(text);
+    engine._kestrow_push_input(bytes);
+    engine._free(bytes);
+  }
+  engine.kestrowInputArrived?.();
 }
 
 self.onmessage = ({ data }) => (engine ? push(data) : waiting.push(data));
@@ -21,15 +32,20 @@ try {
   postMessage({ failed: `${script} could not be loaded: ${error.message}` });
   throw error;
 }
+const reportExit = (status) => postMessage({ exit: status });
 createKestrow({
   // The helper threads load the build by this address; by default they would
   // load this file, the one that imported it.
   mainScriptUrlOrBlob: new URL(script, self.location.href).href,
   print: (line) => postMessage({ line }),
   printErr: (line) => postMessage({ error: line }),
-  quit: (status) => postMessage({ exit: status }),
+  quit: reportExit,
 }).then((module) => {
   engine = module;
   postMessage({ ready: true, threaded });
+  // The one-thread build does not start its main by itself: started here,
+  // after "ready" so that its first lines come after it; its result arrives
+  // when it returns, after any number of waits.
+  if (!threaded) engine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(reportExit);
   for (const text of waiting.splice(0)) push(text);
 });

@@ -67,20 +67,42 @@ function assertLegal(fen, pv) {
   for (const move of pv.split(' ')) chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] });
 }
 
-test('the engine module answers uci with uciok in the page', { skip }, async () => {
-  const page = await openPage();
-  const reply = await page.evaluate(async () => {
+// Starts the engine module in the page and sends "uci": which build it chose
+// and the lines up to uciok.
+const uciReply = (page) =>
+  page.evaluate(async () => {
     const { startEngine } = await import('./index.mjs');
     const engine = await startEngine();
     return new Promise((resolve) => {
-      const seen = [];
+      const lines = [];
       engine.onLine = (line) => {
-        seen.push(line);
-        if (line === 'uciok') resolve(seen);
+        lines.push(line);
+        if (line === 'uciok') resolve({ threaded: engine.threaded, lines });
       };
       engine.send('uci');
     });
   });
+
+// Clicks the analysis button of a running analysis: the milliseconds until
+// the page shows it stopped, given up after five seconds.
+const stopAnalysisMs = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        document.getElementById('analyse').click();
+        const check = () => {
+          const ms = performance.now() - start;
+          if (document.getElementById('search-state').textContent === 'stopped' || ms > 5000) resolve(ms);
+          else setTimeout(check, 5);
+        };
+        check();
+      }),
+  );
+
+test('the engine module answers uci with uciok in the page', { skip }, async () => {
+  const page = await openPage();
+  const { lines: reply } = await uciReply(page);
   assert.ok(reply.some((line) => line.startsWith('id name ')));
   assert.equal(reply.at(-1), 'uciok');
   assert.deepEqual(page.errors, []);
@@ -101,16 +123,7 @@ test('analysis: a move restarts it, MultiPV 3 gives three legal lines, stop ends
   for (const line of found) assertLegal(afterE4.fen(), line.pv);
   assert.equal(new Set(found.map((line) => line.pv.split(' ')[0])).size, 3, 'three different first moves');
 
-  const stopMs = await page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const start = performance.now();
-        document.getElementById('analyse').click();
-        const check = () =>
-          document.getElementById('search-state').textContent === 'stopped' ? resolve(performance.now() - start) : setTimeout(check, 5);
-        check();
-      }),
-  );
+  const stopMs = await stopAnalysisMs(page);
   assert.ok(stopMs < 500, `stop took ${stopMs} ms`);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -147,8 +160,20 @@ test('the threaded build where the page is cross-origin isolated', { skip }, asy
   await page.close();
 });
 
-test('the one-thread build where the page is not isolated', { skip, todo: 'needs a thread pool that starts no threads where the platform has none' }, async () => {
+// Without SharedArrayBuffer the engine runs on its worker's only thread, which
+// must still take "stop" while it searches.
+test('the one-thread build where the page is not isolated: uciok, an analysis, stop within half a second', { skip }, async () => {
   const page = await openPage(plainServer);
   assert.equal(await page.getAttribute('body', 'data-build'), 'one-thread');
+  const { threaded, lines: reply } = await uciReply(page);
+  assert.equal(threaded, false);
+  assert.equal(reply.at(-1), 'uciok');
+
+  await page.click('#analyse');
+  const start = new Chess().fen();
+  for (const line of await waitForLines(page, 3, start, 8)) assertLegal(start, line.pv);
+  const stopMs = await stopAnalysisMs(page);
+  assert.ok(stopMs < 500, `stop took ${stopMs} ms`);
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
