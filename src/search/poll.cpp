@@ -176,11 +176,7 @@ SearchProgress readProgressWithHashfull(const SearchState& search) {
     return progress;
 }
 
-int32_t nodesPerSecond(const SearchState& search) {
-    const int32_t elapsed = elapsedMs(search);
-    if (elapsed <= 0) return 0;
-    return static_cast<int32_t>(totalNodes(search) * 1000 / elapsed);
-}
+int32_t nodesPerSecond(const SearchState& search) { return readProgress(search).nodesPerSecond; }
 
 void pollInput(WorkerThread& thread, SearchFrame* stack, int ply) {
     SearchState& search = *thread.search;
