@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    closeBook();
-    openBook(bookPath());
+    OpeningBook book;
+    book.open(bookPath());
     for (const char* fen : PROBED_FENS) {
         const Board board = boardAt(fen);
         const std::vector<Move> legal = legalMoveSet(board);
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         allowed.push_back(NO_MOVE);
         const Move* const everyMove = nullptr;
         for (const Move* allowedMoves : {everyMove, static_cast<const Move*>(allowed.data())}) {
-            const Move move = probeBook(board, allowedMoves).move;
+            const Move move = book.probe(board, allowedMoves).move;
             if (move == NO_MOVE) continue;
             const bool isLegal = std::binary_search(legal.begin(), legal.end(), move);
             const bool isAllowed =
@@ -68,6 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    closeBook();
     return 0;
 }

@@ -49,16 +49,20 @@ std::string searchLogPath() {
 
 // "(none)" answers a position without legal moves, and a "searchmoves" list
 // that admits none; any other answer names a legal move in its usual form.
-bool isAnswer(std::string_view answer, const Board& board) {
+bool isAnswer(std::string_view answer, const EngineSession& session) {
     if (answer == "(none)") return true;
+    const Board& board = session.rootBoard;
     const Move move = moveFromUci(board, answer);
     const std::vector<Move> legal = legalMoveSet(board);
-    return std::binary_search(legal.begin(), legal.end(), move) && moveToUci(move) == answer;
+    return std::binary_search(legal.begin(), legal.end(), move) &&
+           moveToUci(move, session.options.flag(OptionId::UCI_CHESS960)) == answer;
 }
 
 // Pairs each "go" the loop runs with its "bestmove" line.
 class AnswerChecker final : public ConversationObserver {
 public:
+    explicit AnswerChecker(const EngineSession& searched) : session(searched) {}
+
     void lineRead(std::string_view line) override {
         if (searching) return;  // taken by the running search
         TokenReader reader(line);
@@ -72,16 +76,16 @@ public:
         if (reader.readToken() != "bestmove" || !reader.hasMore()) return;
         if (!searching) fail("a bestmove line without a go: " + std::string(line));
         searching = false;
-        if (!isAnswer(reader.readToken(), rootBoard))
-            fail("\"" + std::string(line) + "\" answers " + rootBoard.toFen());
+        if (!isAnswer(reader.readToken(), session))
+            fail("\"" + std::string(line) + "\" answers " + session.rootBoard.toFen());
     }
+    const EngineSession& session;
     bool searching = false;
     bool searched = false;  // only a search writes to the table
 };
 
 // What the commands of one input may change, as it was before the first one.
 struct EngineState {
-    OptionRegistry options;
     RandomGenerator random;
     EvalWeights weights;
     int kingDangerCurve[KING_DANGER_UNITS];
@@ -101,7 +105,6 @@ void copyTable(const Table& from, Table& to) {
 
 void saveInitialState() {
     EngineState& state = initialState();
-    state.options = engineOptions;
     state.random = randomGenerator;
     state.weights = evalWeights;
     copyTable(kingDangerCurve, state.kingDangerCurve);
@@ -111,7 +114,6 @@ void saveInitialState() {
 
 void restoreInitialState(bool tableWritten) {
     const EngineState& state = initialState();
-    engineOptions = state.options;
     randomGenerator = state.random;
     evalWeights = state.weights;
     copyTable(state.kingDangerCurve, kingDangerCurve);
@@ -132,11 +134,16 @@ void startEngine() {
     resizeTransTableOrExit(std::atoi(HASH_MB));
     initEngineTables();
     startWorkers();
-    pinOption(OptionId::HASH, HASH_MB);
-    pinOption(OptionId::SEARCH_LOG_FILENAME, searchLogPath());
-    pinOption(OptionId::BOOK_FILE, SEED_BOOK);
-    setGoNodeCeiling(SEARCH_NODE_CEILING);
     saveInitialState();
+}
+
+// A fresh session each time: the options the program starts with, with the
+// files and memory an input may take pinned.
+void pinLimits(EngineSession& session) {
+    session.options.pin(OptionId::HASH, HASH_MB);
+    session.options.pin(OptionId::SEARCH_LOG_FILENAME, searchLogPath());
+    session.options.pin(OptionId::BOOK_FILE, SEED_BOOK);
+    session.goNodeCeiling = SEARCH_NODE_CEILING;
 }
 
 }  // namespace
@@ -146,10 +153,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     static bool tableWritten = false;
     restoreInitialState(tableWritten);
-    AnswerChecker checker;
+    EngineSession session;
+    pinLimits(session);
+    AnswerChecker checker(session);
     {
         const MemoryConversation conversation(std::string(reinterpret_cast<const char*>(data), size), checker);
-        commandLoop();
+        commandLoop(session);
     }
     if (checker.searching) fail("a go without its bestmove line");
     tableWritten = checker.searched;

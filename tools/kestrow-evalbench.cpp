@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     initEngineTables();
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
     EvalCaches caches;
     if (CacheShortfall shortfall; !ensureEvalCaches(caches, shortfall)) {
         sendErrorLine(std::string("Failed to allocate the ") + shortfall.table + " cache");

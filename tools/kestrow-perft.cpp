@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     uint64_t nodes = 0;
     if (request.divide) {
         for (const RootMoveCount& root : perftDivide(board, request.depth, request.mode)) {
-            sendLine(moveToUci(root.move) + ": " + std::to_string(root.nodes));
+            sendLine(moveToUci(root.move, /*chess960Castling=*/false) + ": " + std::to_string(root.nodes));
             nodes += root.nodes;
         }
     } else {

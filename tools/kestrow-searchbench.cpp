@@ -80,16 +80,16 @@ bool parseArguments(int argc, char* argv[], BenchRequest& request) {
 }
 
 // Timed from the set-up on, table clearing included, as the signature run always was.
-PositionResult searchToDepth(const char* fen, int depth, int threads) {
+PositionResult searchToDepth(EngineSession& session, const char* fen, int depth, int threads) {
     const Clock::time_point start = Clock::now();
     Board board;
     board.setFromFen(fen);
     transTable.clear();
-    setOption(OptionId::THREADS, std::to_string(threads));
+    session.options.set(OptionId::THREADS, std::to_string(threads));
     SearchLimits limits;
     limits.depth = depth;
     muteStandardOutput(true);
-    const SearchOutcome outcome = runSearchRequest(board, limits, InputEnd::IGNORED);
+    const SearchOutcome outcome = runSearchRequest(session, board, limits, InputEnd::IGNORED);
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
     muteStandardOutput(false);
     // A "quit" typed meanwhile ends the tool, as it ends the engine.
@@ -129,28 +129,28 @@ double ratio(int64_t numerator, int64_t denominator) {
 }
 
 // The signature run, and the one-count run of --threads without --speedup.
-void runOneCount(int depth, int threads) {
+void runOneCount(EngineSession& session, int depth, int threads) {
     RunTotals totals;
     int number = 0;
     for (const char* fen : BENCH_FENS) {
-        const PositionResult result = searchToDepth(fen, depth, threads);
+        const PositionResult result = searchToDepth(session, fen, depth, threads);
         add(totals, result);
         std::string line = "position " + std::to_string(++number) + " nodes " + std::to_string(result.nodes);
         if (threads > 1) line += " ms " + std::to_string(result.microseconds / 1000);
-        sendLine(line + " bestmove " + moveToUci(result.bestMove));
+        sendLine(line + " bestmove " + moveToUci(result.bestMove, /*chess960Castling=*/false));
     }
     sendLine(totalLine(totals));
     if (threads > 1) sendLine(idleLine(totals, threads));
 }
 
-void runSpeedup(int depth, int threads) {
+void runSpeedup(EngineSession& session, int depth, int threads) {
     RunTotals one;
     RunTotals many;
     int number = 0;
     const std::string manyName = std::to_string(threads) + " threads";
     for (const char* fen : BENCH_FENS) {
-        const PositionResult alone = searchToDepth(fen, depth, 1);
-        const PositionResult shared = searchToDepth(fen, depth, threads);
+        const PositionResult alone = searchToDepth(session, fen, depth, 1);
+        const PositionResult shared = searchToDepth(session, fen, depth, threads);
         add(one, alone);
         add(many, shared);
         sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) + " nodes " +
@@ -174,13 +174,14 @@ int main(int argc, char* argv[]) {
     initTransTable();
     initEngineTables();
     startWorkers();
-    setOption(OptionId::OWN_BOOK, "false");
-    setOption(OptionId::USE_SEARCH_LOG, "false");
+    EngineSession session;
+    session.options.set(OptionId::OWN_BOOK, "false");
+    session.options.set(OptionId::USE_SEARCH_LOG, "false");
 
     if (request.speedup)
-        runSpeedup(request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
+        runSpeedup(session, request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
     else
-        runOneCount(request.depth, request.threads != 0 ? request.threads : 1);
+        runOneCount(session, request.depth, request.threads != 0 ? request.threads : 1);
     stopWorkers();
     return 0;
 }

@@ -58,10 +58,10 @@ PieceType pieceTypeFromChar(char c) {
     return NO_TYPE;
 }
 
-std::string moveToUci(Move move) {
+std::string moveToUci(Move move, bool chess960Castling) {
     if (move == NO_MOVE) return "(none)";
     if (move == MOVE_NULL) return "0000";
-    if (isCastling(move) && !chess960Mode && (moveFrom(move) == E1 || moveFrom(move) == E8))
+    if (isCastling(move) && !chess960Castling && (moveFrom(move) == E1 || moveFrom(move) == E8))
         return castlingToUci(move);
     std::string text = squareToString(moveFrom(move)) + squareToString(moveTo(move));
     if (isPromotion(move)) text += pieceTypeToChar(movePromotion(move), false);

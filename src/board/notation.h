@@ -24,9 +24,9 @@ char pieceTypeToChar(PieceType type, bool upper);
 PieceType pieceTypeFromChar(char c);
 
 // Coordinate form: "e2e4", "e7e8q"; castling "e1g1" (or king-takes-rook "e1h1"
-// in Chess960 mode and for kings not on e1/e8); "0000" for the null move and
-// "(none)" for NO_MOVE.
-std::string moveToUci(Move move);
+// with chess960Castling and for kings not on e1/e8); "0000" for the null move
+// and "(none)" for NO_MOVE.
+std::string moveToUci(Move move, bool chess960Castling);
 // The move word the text names for the side to move, accepting both castling
 // forms. NO_MOVE when the text is shorter than four characters or does not
 // start with two squares. The result is not checked for legality.

@@ -8,8 +8,6 @@
 #include "platform/random.h"
 #include "movegen/movegen.h"
 
-OpeningBook openingBook;
-
 namespace {
 
 constexpr int64_t RECORD_SIZE = 16;
@@ -22,22 +20,23 @@ constexpr Move SQUARE_BITS = 0xFFF;
 constexpr int BOOK_PROMOTION_SHIFT = 12;
 constexpr int BOOK_QUEEN_PROMOTION = 4;
 
-struct BookEntry {
-    uint64_t key;
-    uint16_t move;
-    uint16_t weight;
-};
-
 uint64_t bigEndianValue(const unsigned char* bytes, int byteCount) {
     uint64_t value = 0;
     for (int i = 0; i < byteCount; ++i) value = (value << 8) | bytes[i];
     return value;
 }
 
+}  // namespace
+
+struct OpeningBook::Entry {
+    uint64_t key;
+    uint16_t move;
+    uint16_t weight;
+};
+
 // False when the record cannot be read whole: the file shrank or was
 // rewritten since it was opened. The two learning fields are not used.
-bool readEntry(int64_t index, BookEntry& entry) {
-    std::FILE* file = openingBook.file;
+bool OpeningBook::readEntry(int64_t index, Entry& entry) const {
     unsigned char bytes[RECORD_SIZE];
     if (std::fseek(file, static_cast<long>(index * RECORD_SIZE), SEEK_SET) != 0 ||
         std::fread(bytes, 1, RECORD_SIZE, file) != static_cast<size_t>(RECORD_SIZE))
@@ -50,10 +49,10 @@ bool readEntry(int64_t index, BookEntry& entry) {
 
 // The index of the first record with the key, entryCount when there is none;
 // false when a record cannot be read.
-bool findFirstEntry(uint64_t key, int64_t& first) {
+bool OpeningBook::findFirstEntry(Key key, int64_t& first) const {
     int64_t low = 0;
-    int64_t high = openingBook.entryCount - 1;
-    BookEntry entry;
+    int64_t high = entryCount - 1;
+    Entry entry;
     while (low < high) {
         const int64_t middle = (low + high) / 2;
         if (!readEntry(middle, entry)) return false;
@@ -63,9 +62,11 @@ bool findFirstEntry(uint64_t key, int64_t& first) {
             high = middle;
     }
     if (!readEntry(low, entry)) return false;
-    first = entry.key == key ? low : openingBook.entryCount;
+    first = entry.key == key ? low : entryCount;
     return true;
 }
+
+namespace {
 
 // The legal move a book move names, or NO_MOVE. Castling is stored as the
 // king moving onto its own rook, as our castling move names it.
@@ -80,49 +81,49 @@ Move legalMoveOf(uint16_t bookMove, const MoveListEntry* legal, int legalCount) 
     return NO_MOVE;
 }
 
-BookProbe readFailure() {
-    closeBook();
+}  // namespace
+
+BookProbe OpeningBook::readFailure() {
+    close();
     return {NO_MOVE, true};
 }
 
-}  // namespace
-
-bool openBook(const std::string& name) {
-    openingBook.fileName = name;
-    openingBook.file = std::fopen(name.c_str(), "rb");
-    openingBook.entryCount = 0;
-    openingBook.notAFile = false;
-    if (openingBook.file == nullptr) return true;
+bool OpeningBook::open(const std::string& name) {
+    fileName = name;
+    file = std::fopen(name.c_str(), "rb");
+    entryCount = 0;
+    notAFile = false;
+    if (file == nullptr) return true;
     // A name that is not a regular file (a directory, say) counts as a book that
     // cannot be opened: a wrong setting must not end the engine at its first read.
     struct stat status {};
-    if (fstat(fileno(openingBook.file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        openingBook.notAFile = true;
-        return closeBook();
+    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
+        notAFile = true;
+        return close();
     }
     // Unbuffered, so that every read sees the file as it is now: a buffer would
     // go on serving records of a file that has since shrunk.
-    std::setvbuf(openingBook.file, nullptr, _IONBF, 0);
-    if (std::fseek(openingBook.file, 0, SEEK_END) != 0) return false;
-    const long size = std::ftell(openingBook.file);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
     if (size < 0) return false;
-    openingBook.entryCount = size / RECORD_SIZE;
+    entryCount = size / RECORD_SIZE;
     // With no whole record the book stays closed, so the next search tries again.
-    if (openingBook.entryCount == 0) return closeBook();
+    if (entryCount == 0) return close();
     return true;
 }
 
-bool closeBook() {
-    if (openingBook.file == nullptr) return true;
-    const bool closed = std::fclose(openingBook.file) == 0;
-    openingBook.file = nullptr;
-    openingBook.entryCount = 0;
+bool OpeningBook::close() {
+    if (file == nullptr) return true;
+    const bool closed = std::fclose(file) == 0;
+    file = nullptr;
+    entryCount = 0;
     return closed;
 }
 
-std::string openBookName() {
-    const bool open = openingBook.file != nullptr && openingBook.entryCount != 0;
-    return open ? openingBook.fileName : std::string();
+std::string OpeningBook::openName() const {
+    const bool isOpen = file != nullptr && entryCount != 0;
+    return isOpen ? fileName : std::string();
 }
 
 // The en-passant file counts only when a pawn of the side to move stands
@@ -151,8 +152,8 @@ Key polyglotKey(const Board& board) {
 // probability weight / running sum. While the sum is still 0 (zero weights
 // only) no record can be chosen, and no remainder by 0 is taken. Records of
 // moves the allowed list leaves out take no part, not even in the draws.
-BookProbe probeBook(const Board& board, const Move* allowedMoves) {
-    if (openBookName().empty()) return {};
+BookProbe OpeningBook::probe(const Board& board, const Move* allowedMoves) {
+    if (openName().empty()) return {};
     const uint64_t key = polyglotKey(board);
     int64_t index = 0;
     if (!findFirstEntry(key, index)) return readFailure();
@@ -160,8 +161,8 @@ BookProbe probeBook(const Board& board, const Move* allowedMoves) {
     const int legalCount = generateLegalMoves(board, legal);
     uint32_t weightSum = 0;
     Move chosen = NO_MOVE;
-    for (; index < openingBook.entryCount; ++index) {
-        BookEntry entry;
+    for (; index < entryCount; ++index) {
+        Entry entry;
         if (!readEntry(index, entry)) return readFailure();
         if (entry.key != key) break;
         const Move move = legalMoveOf(entry.move, legal, legalCount);

@@ -6,7 +6,6 @@
 #include "frontend/bench_positions.h"
 #include "frontend/decimal.h"
 #include "frontend/fatal_errors.h"
-#include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/go_command.h"
 
@@ -20,7 +19,7 @@ constexpr int32_t BENCH_MOVE_TIME_MS = 60000;
 
 }  // namespace
 
-void runBench(const char* hashText, const char* threadsText) {
+void runBench(EngineSession& session, const char* hashText, const char* threadsText) {
     const long hash = readDecimal(hashText);
     if (hash < BENCH_MIN_HASH_MB || hash > BENCH_MAX_HASH_MB)
         exitWithError("The hash table size must be between 4 and 1024");
@@ -28,11 +27,12 @@ void runBench(const char* hashText, const char* threadsText) {
     if (threads < BENCH_MIN_THREADS || threads > BENCH_MAX_THREADS)
         exitWithError("The number of threads must be between 1 and " + std::to_string(BENCH_MAX_THREADS));
 
-    setOption(OptionId::HASH, hashText);
-    setOption(OptionId::THREADS, threadsText);
-    setOption(OptionId::OWN_BOOK, "false");
-    setOption(OptionId::USE_SEARCH_LOG, "true");
-    setOption(OptionId::SEARCH_LOG_FILENAME, "bench.txt");
+    EngineOptions& options = session.options;
+    options.set(OptionId::HASH, hashText);
+    options.set(OptionId::THREADS, threadsText);
+    options.set(OptionId::OWN_BOOK, "false");
+    options.set(OptionId::USE_SEARCH_LOG, "true");
+    options.set(OptionId::SEARCH_LOG_FILENAME, "bench.txt");
 
     for (const char* fen : BENCH_FENS) {
         Board board;
@@ -42,6 +42,6 @@ void runBench(const char* hashText, const char* threadsText) {
         limits.moveTime = BENCH_MOVE_TIME_MS;
         // A "quit" typed meanwhile ends the benchmark, and with it the program;
         // the end of input does not, so that the benchmark runs unattended.
-        if (runSearchRequest(board, limits, InputEnd::IGNORED).quit) return;
+        if (runSearchRequest(session, board, limits, InputEnd::IGNORED).quit) return;
     }
 }

@@ -3,7 +3,9 @@
 // "bench.txt". Started from the command line as "kestrow bench <hash> <threads>".
 #pragma once
 
+#include "frontend/engine_session.h"
+
 // Runs the benchmark with the command line's hash size and thread count texts.
 // Out-of-range values end the process with status 1 and a message on standard
 // error; a "quit" on standard input ends the benchmark early.
-void runBench(const char* hashText, const char* threadsText);
+void runBench(EngineSession& session, const char* hashText, const char* threadsText);

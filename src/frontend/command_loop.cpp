@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "book/book.h"
 #include "eval/evaluate.h"
 #include "frontend/identity.h"
 #include "frontend/options.h"
@@ -14,57 +13,57 @@
 #include "frontend/fatal_errors.h"
 #include "search/threads.h"
 
-Board rootBoard;
-
 namespace {
 
-void uciCommand(TokenReader&) {
+void uciCommand(EngineSession& session, TokenReader&) {
     sendLine("id name " + identityString());
     sendLine(std::string("id author ") + ENGINE_AUTHOR);
-    printOptionDeclarations();
+    printOptionDeclarations(session.options);
     sendLine("uciok");
 }
 
-void isReadyCommand(TokenReader&) {
-    applyTableOptions();
+void isReadyCommand(EngineSession& session, TokenReader&) {
+    applyTableOptions(session.options);
     sendLine("readyok");
 }
 
-void printBoardCommand(TokenReader&) {
-    for (const std::string& line : rootBoard.diagramLines()) sendLine(line);
+void printBoardCommand(EngineSession& session, TokenReader&) {
+    for (const std::string& line : session.rootBoard.diagramLines()) sendLine(line);
 }
 
 // With the options in effect as a search from this position would have them.
-void evalCommand(TokenReader&) {
-    applyEvalOptions(rootBoard);
-    for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
+void evalCommand(EngineSession& session, TokenReader&) {
+    applyEvalOptions(session.options, session.rootBoard);
+    for (const std::string& line : evalReportLines(session.rootBoard, mainThreadEvalCaches())) sendLine(line);
 }
 
-void keyCommand(TokenReader&) {
-    sendLine("key: " + std::to_string(rootBoard.positionKey) +
-             " material key: " + std::to_string(rootBoard.materialSignature) +
-             " pawn key: " + std::to_string(rootBoard.pawnStructureKey));
+void keyCommand(EngineSession& session, TokenReader&) {
+    const Board& board = session.rootBoard;
+    sendLine("key: " + std::to_string(board.positionKey) + " material key: " +
+             std::to_string(board.materialSignature) + " pawn key: " + std::to_string(board.pawnStructureKey));
 }
 
 // What the loop does after a command.
 enum class LoopStep { CONTINUE, QUIT };
 
-LoopStep quitCommand(TokenReader&) { return LoopStep::QUIT; }
+LoopStep quitCommand(EngineSession&, TokenReader&) { return LoopStep::QUIT; }
 
-LoopStep searchCommand(TokenReader& reader) {
-    return goCommand(reader).quit ? LoopStep::QUIT : LoopStep::CONTINUE;
+LoopStep searchCommand(EngineSession& session, TokenReader& reader) {
+    return goCommand(session, reader).quit ? LoopStep::QUIT : LoopStep::CONTINUE;
 }
 
+void setOptionWords(EngineSession& session, TokenReader& reader) { setOptionCommand(session.options, reader); }
+
 // A command after which the conversation always goes on.
-template <void (*command)(TokenReader&)>
-LoopStep thenContinue(TokenReader& reader) {
-    command(reader);
+template <void (*command)(EngineSession&, TokenReader&)>
+LoopStep thenContinue(EngineSession& session, TokenReader& reader) {
+    command(session, reader);
     return LoopStep::CONTINUE;
 }
 
 struct CommandEntry {
     const char* word;
-    LoopStep (*run)(TokenReader& reader);
+    LoopStep (*run)(EngineSession& session, TokenReader& reader);
 };
 
 // Matched in this order, exactly and case-sensitively, against a line's first token.
@@ -74,7 +73,7 @@ constexpr CommandEntry COMMANDS[] = {
     {"ucinewgame", thenContinue<uciNewGameCommand>},
     {"isready", thenContinue<isReadyCommand>},
     {"position", thenContinue<positionCommand>},
-    {"setoption", thenContinue<setOptionCommand>},
+    {"setoption", thenContinue<setOptionWords>},
     {"go", searchCommand},
     {"d", thenContinue<printBoardCommand>},
     {"flip", thenContinue<flipCommand>},
@@ -89,26 +88,25 @@ void reportUnknownCommand(std::string_view line, TokenReader& reader) {
 
 }  // namespace
 
-bool dispatchCommand(std::string_view line) {
+bool dispatchCommand(EngineSession& session, std::string_view line) {
     TokenReader reader(line);
     const std::string word = reader.readToken();
     for (const CommandEntry& command : COMMANDS)
-        if (word == command.word) return command.run(reader) == LoopStep::CONTINUE;
+        if (word == command.word) return command.run(session, reader) == LoopStep::CONTINUE;
     reportUnknownCommand(line, reader);
     return true;
 }
 
-void releaseEngine() {
-    if (!closeBook()) exitWithError("Failed to close book file");
+void releaseEngine(EngineSession& session) {
+    if (!session.book.close()) exitWithError("Failed to close book file");
     stopWorkers();
     CacheShortfall unused;
     resizeThreadCaches(0, unused);
 }
 
-void commandLoop() {
-    rootBoard.setFromFen(START_FEN);
-    applyEvalOptions(rootBoard);
+void commandLoop(EngineSession& session) {
+    applyEvalOptions(session.options, session.rootBoard);
     std::string line;
-    while (readInputLine(line) && dispatchCommand(line)) {
+    while (readInputLine(line) && dispatchCommand(session, line)) {
     }
 }

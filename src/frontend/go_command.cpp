@@ -6,7 +6,6 @@
 #include "board/notation.h"
 #include "frontend/book_move.h"
 #include "frontend/decimal.h"
-#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
 #include "frontend/uci_reporter.h"
@@ -15,8 +14,6 @@
 #include "search/tt.h"
 
 namespace {
-
-int64_t goNodeCeiling = 0;
 
 // Appends the rest of the line as root moves. A token naming no move at all
 // would read as the list's end marker, so it is left out instead; whatever
@@ -57,9 +54,9 @@ const ValueKeyword* findValueKeyword(const std::string& token) {
 }
 
 // The one place that writes the answer to a search request.
-void sendBestMove(Move bestMove, Move ponderMove) {
-    std::string answer = "bestmove " + moveToUci(bestMove);
-    if (bestMove != NO_MOVE && ponderMove != NO_MOVE) answer += " ponder " + moveToUci(ponderMove);
+void sendBestMove(Move bestMove, Move ponderMove, bool chess960) {
+    std::string answer = "bestmove " + moveToUci(bestMove, chess960);
+    if (bestMove != NO_MOVE && ponderMove != NO_MOVE) answer += " ponder " + moveToUci(ponderMove, chess960);
     sendLine(answer);
 }
 
@@ -87,29 +84,29 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
     return limits;
 }
 
-SearchOutcome goCommand(TokenReader& reader) {
-    SearchLimits limits = parseGoCommand(reader, rootBoard);
-    limits.nodeCeiling = goNodeCeiling;
-    return runSearchRequest(rootBoard, limits);
+SearchOutcome goCommand(EngineSession& session, TokenReader& reader) {
+    SearchLimits limits = parseGoCommand(reader, session.rootBoard);
+    limits.nodeCeiling = session.goNodeCeiling;
+    return runSearchRequest(session, session.rootBoard, limits);
 }
 
-SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits, InputEnd atEnd) {
-    // First, so that a book move is written in the castling notation asked for.
-    chess960Mode = optionBool(OptionId::UCI_CHESS960);
-    if (const Move bookMove = bookMoveFor(board, limits); bookMove != NO_MOVE) {
-        sendBestMove(bookMove, NO_MOVE);
+SearchOutcome runSearchRequest(EngineSession& session, const Board& board, const SearchLimits& limits,
+                               InputEnd atEnd) {
+    EngineOptions& options = session.options;
+    const bool chess960 = options.flag(OptionId::UCI_CHESS960);
+    chess960Mode = chess960;
+    if (const Move bookMove = bookMoveFor(session, board, limits); bookMove != NO_MOVE) {
+        sendBestMove(bookMove, NO_MOVE, chess960);
         return {.bestMove = bookMove};
     }
-    applyHashOption();
-    if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
-    const SearchParameters params = searchParametersFromOptions();
-    applyEvalOptions(board);
+    applyHashOption(options);
+    if (options.consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
+    const SearchParameters params = searchParametersFromOptions(options);
+    applyEvalOptions(options, board);
     sizeThreadCachesOrExit(params.threadCount);
     SearchInput input(atEnd);
-    UciReporter reporter;
+    UciReporter reporter(chess960);
     const SearchOutcome outcome = startThinking(board, limits, params, input, reporter);
-    sendBestMove(outcome.bestMove, outcome.ponderMove);
+    sendBestMove(outcome.bestMove, outcome.ponderMove, chess960);
     return outcome;
 }
-
-void setGoNodeCeiling(int64_t nodes) { goNodeCeiling = nodes; }

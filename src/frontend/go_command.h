@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "frontend/engine_session.h"
 #include "frontend/search_input.h"
 #include "frontend/token_reader.h"
 #include "search/think.h"
@@ -12,18 +13,15 @@
 // the "searchmoves" moves.
 SearchLimits parseGoCommand(TokenReader& reader, const Board& board);
 
-// "go ...": searches the command loop's root board; the reader stands after "go".
-// The outcome tells whether "quit" arrived during the search.
-SearchOutcome goCommand(TokenReader& reader);
+// "go ...": searches the session's root board within the session's node
+// ceiling; the reader stands after "go". The outcome tells whether "quit"
+// arrived during the search.
+SearchOutcome goCommand(EngineSession& session, TokenReader& reader);
 
 // A whole search request after its parsing: the book is asked first, then the
 // options are turned into the search's settings and tables and the search is
 // run; either way the answer is written as the "bestmove" line. The outcome
 // tells whether "quit" arrived during the search; the caller ends the
 // conversation then.
-SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits,
+SearchOutcome runSearchRequest(EngineSession& session, const Board& board, const SearchLimits& limits,
                                InputEnd atEnd = InputEnd::QUITS);
-
-// A node ceiling for every later "go", whatever its limits (0, the start-up
-// value, for none): a fuzz target sets it so that any request ends quickly.
-void setGoNodeCeiling(int64_t nodes);

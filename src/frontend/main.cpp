@@ -61,9 +61,10 @@ int main(int argc, char* argv[]) {
     startWorkers();
     stirRandomByClock();
 
+    EngineSession session;
     if (argc >= 2) {
         if (argc == 4)
-            runBench(argv[2], argv[3]);
+            runBench(session, argv[2], argv[3]);
         else
             printBenchUsage();
         stopWorkers();
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
     }
 
     sendLine(identityString() + ".  " + BANNER_AUTHORSHIP);
-    commandLoop();
-    releaseEngine();
+    commandLoop(session);
+    releaseEngine(session);
     return 0;
 }

@@ -85,16 +85,6 @@ constexpr int FEW_PROCESSORS = 4;
 constexpr int SPLIT_DEPTH_FEW_PROCESSORS = 4;
 constexpr int SPLIT_DEPTH_MANY_PROCESSORS = 6;
 
-std::span<EngineOption> declaredOptions() { return {engineOptions.data(), OPTION_COUNT}; }
-
-EngineOption& optionRecord(OptionId id) { return engineOptions[static_cast<int>(id)]; }
-
-void setDeclaredDefault(OptionId id, int32_t value) {
-    EngineOption& option = optionRecord(id);
-    writeDecimal(option.defaultValue, value);
-    writeDecimal(option.currentValue, value);
-}
-
 std::string declarationLine(const EngineOption& option) {
     std::string line = "option name ";
     line += option.name;
@@ -192,27 +182,27 @@ static_assert([] {
 
 }  // namespace
 
-constinit OptionRegistry engineOptions = DECLARED_OPTIONS;
+EngineOptions::EngineOptions() : registry(DECLARED_OPTIONS) {}
 
-EngineOption* findOption(std::string_view name) {
-    for (EngineOption& option : declaredOptions())
+EngineOption* EngineOptions::find(std::string_view name) {
+    for (EngineOption& option : std::span(registry.data(), OPTION_COUNT))
         if (name == option.name) return &option;
     return nullptr;
 }
 
-bool optionBool(OptionId id) { return std::string_view(optionRecord(id).currentValue) == "true"; }
+bool EngineOptions::flag(OptionId id) const { return std::string_view(record(id).currentValue) == "true"; }
 
-int32_t optionInt(OptionId id) { return readDecimalWrapped(optionRecord(id).currentValue); }
+int32_t EngineOptions::integer(OptionId id) const { return readDecimalWrapped(record(id).currentValue); }
 
-int32_t optionIntClamped(OptionId id) {
-    const EngineOption& option = optionRecord(id);
+int32_t EngineOptions::clampedInteger(OptionId id) const {
+    const EngineOption& option = record(id);
     return std::clamp(readDecimalWrapped(option.currentValue), option.min, option.max);
 }
 
-std::string optionString(OptionId id) { return optionRecord(id).currentValue; }
+std::string EngineOptions::text(OptionId id) const { return record(id).currentValue; }
 
-void setOption(std::string_view name, std::string_view value) {
-    EngineOption* option = findOption(name);
+void EngineOptions::set(std::string_view name, std::string_view value) {
+    EngineOption* option = find(name);
     if (option == nullptr) {
         sendLine("No such option: " + std::string(name));
         return;
@@ -220,29 +210,41 @@ void setOption(std::string_view name, std::string_view value) {
     if (!option->pinned) copyText(option->currentValue, value);
 }
 
-void setOption(OptionId id, std::string_view value) { copyText(optionRecord(id).currentValue, value); }
+void EngineOptions::set(OptionId id, std::string_view value) { copyText(record(id).currentValue, value); }
 
-void pinOption(OptionId id, std::string_view value) {
-    setOption(id, value);
-    optionRecord(id).pinned = true;
+void EngineOptions::pin(OptionId id, std::string_view value) {
+    set(id, value);
+    record(id).pinned = true;
 }
 
-void markPressed(std::string_view name) { setOption(name, "true"); }
+void EngineOptions::press(std::string_view name) { set(name, "true"); }
 
-bool consumeButton(OptionId id) {
-    if (!optionBool(id)) return false;
-    setOption(id, "false");
+bool EngineOptions::consumeButton(OptionId id) {
+    if (!flag(id)) return false;
+    set(id, "false");
     return true;
 }
 
-std::vector<std::string> optionDeclarationLines() {
+void EngineOptions::setDeclaredDefault(OptionId id, int32_t value) {
+    EngineOption& option = record(id);
+    writeDecimal(option.defaultValue, value);
+    writeDecimal(option.currentValue, value);
+}
+
+void EngineOptions::adjustDefaultsFor(int processorCount) {
+    const ProcessorDefaults defaults = processorDependentDefaults(processorCount);
+    setDeclaredDefault(OptionId::THREADS, defaults.threads);
+    setDeclaredDefault(OptionId::MINIMUM_SPLIT_DEPTH, defaults.minimumSplitDepth);
+}
+
+std::vector<std::string> optionDeclarationLines(const EngineOptions& options) {
     std::vector<std::string> lines;
-    for (const EngineOption& option : declaredOptions()) lines.push_back(declarationLine(option));
+    for (int i = 0; i < OPTION_COUNT; ++i) lines.push_back(declarationLine(options.records()[i]));
     return lines;
 }
 
-void printOptionDeclarations() {
-    for (const std::string& line : optionDeclarationLines()) sendLine(line);
+void printOptionDeclarations(const EngineOptions& options) {
+    for (const std::string& line : optionDeclarationLines(options)) sendLine(line);
 }
 
 ProcessorDefaults processorDependentDefaults(int processorCount) {
@@ -250,15 +252,7 @@ ProcessorDefaults processorDependentDefaults(int processorCount) {
             processorCount > FEW_PROCESSORS ? SPLIT_DEPTH_MANY_PROCESSORS : SPLIT_DEPTH_FEW_PROCESSORS};
 }
 
-void adjustOptionDefaultsFor(int processorCount) {
-    const ProcessorDefaults defaults = processorDependentDefaults(processorCount);
-    setDeclaredDefault(OptionId::THREADS, defaults.threads);
-    setDeclaredDefault(OptionId::MINIMUM_SPLIT_DEPTH, defaults.minimumSplitDepth);
-}
-
-void adjustOptionDefaults() { adjustOptionDefaultsFor(onlineProcessorCount()); }
-
-void setOptionCommand(TokenReader& reader) {
+void setOptionCommand(EngineOptions& options, TokenReader& reader) {
     if (reader.readToken() != "name" || !reader.hasMore()) return;
     // Name words are joined by one blank until "value" or the end of the line.
     std::string name = reader.readToken();
@@ -266,11 +260,11 @@ void setOptionCommand(TokenReader& reader) {
         const std::string word = reader.readToken();
         if (word == "value") {
             reader.skipBlanks();
-            setOption(name, reader.rest());
+            options.set(name, reader.rest());
             return;
         }
         name += ' ';
         name += word;
     }
-    markPressed(name);
+    options.press(name);
 }

@@ -7,8 +7,8 @@
 // bounds, and converted within them.
 // A value longer than OPTION_VALUE_CAPACITY - 1 bytes is cut to that length;
 // names are only compared, never stored, so an overlong name simply matches no
-// option. The registry lives for the whole process and is changed only by the
-// command loop while no search runs.
+// option. The command loop's session owns the options and changes them only
+// while no search runs.
 #pragma once
 
 #include <array>
@@ -111,39 +111,56 @@ struct EngineOption {
 
 // The options in declaration order, then one record of kind OPTION_LIST_END.
 using OptionRegistry = std::array<EngineOption, OPTION_COUNT + 1>;
-extern OptionRegistry engineOptions;
 
-// The option with exactly this name (byte-wise, case-sensitive), or nullptr.
-EngineOption* findOption(std::string_view name);
+// Every option with its current value; made with the declared defaults.
+class EngineOptions {
+public:
+    EngineOptions();
 
-// True when the option's current value is "true".
-bool optionBool(OptionId id);
-// The current value read as a decimal integer the way strtol does (leading
-// blanks, optional sign, digits up to the first non-digit; no digits give 0),
-// wrapped to 32 bits.
-int32_t optionInt(OptionId id);
-// optionInt limited to the option's declared min..max, for consumers that
-// index or divide by the value.
-int32_t optionIntClamped(OptionId id);
-std::string optionString(OptionId id);
+    // The option with exactly this name (byte-wise, case-sensitive), or nullptr.
+    EngineOption* find(std::string_view name);
+    const OptionRegistry& records() const { return registry; }
 
-// Stores the value (cut to OPTION_VALUE_CAPACITY - 1 bytes) as the option's
-// current value, unless the option is pinned, or reports "No such option:
-// <name>" when it is not declared.
-void setOption(std::string_view name, std::string_view value);
-// Stores the value (cut likewise) as the option's current value.
-void setOption(OptionId id, std::string_view value);
-// Stores the value and pins the option to it: a fuzz target keeps the engine
-// off the disk and within a small memory this way.
-void pinOption(OptionId id, std::string_view value);
-// Presses a button: stores "true".
-void markPressed(std::string_view name);
-// True once per press: resets a pressed button to "false" and reports it.
-bool consumeButton(OptionId id);
+    // True when the option's current value is "true".
+    bool flag(OptionId id) const;
+    // The current value read as a decimal integer the way strtol does (leading
+    // blanks, optional sign, digits up to the first non-digit; no digits give
+    // 0), wrapped to 32 bits.
+    int32_t integer(OptionId id) const;
+    // integer limited to the option's declared min..max, for consumers that
+    // index or divide by the value.
+    int32_t clampedInteger(OptionId id) const;
+    std::string text(OptionId id) const;
+
+    // Stores the value (cut to OPTION_VALUE_CAPACITY - 1 bytes) as the
+    // option's current value, unless the option is pinned, or reports "No such
+    // option: <name>" when it is not declared.
+    void set(std::string_view name, std::string_view value);
+    // Stores the value (cut likewise) as the option's current value.
+    void set(OptionId id, std::string_view value);
+    // Stores the value and pins the option to it: a fuzz target keeps the
+    // engine off the disk and within a small memory this way.
+    void pin(OptionId id, std::string_view value);
+    // Presses a button: stores "true".
+    void press(std::string_view name);
+    // True once per press: resets a pressed button to "false" and reports it.
+    bool consumeButton(OptionId id);
+
+    // Sets the declared default and the current value of "Threads" and
+    // "Minimum Split Depth" for the given processor count.
+    void adjustDefaultsFor(int processorCount);
+
+private:
+    EngineOption& record(OptionId id) { return registry[static_cast<int>(id)]; }
+    const EngineOption& record(OptionId id) const { return registry[static_cast<int>(id)]; }
+    void setDeclaredDefault(OptionId id, int32_t value);
+
+    OptionRegistry registry;
+};
 
 // The "option ..." lines that "uci" prints, one per option in declaration order.
-std::vector<std::string> optionDeclarationLines();
-void printOptionDeclarations();
+std::vector<std::string> optionDeclarationLines(const EngineOptions& options);
+void printOptionDeclarations(const EngineOptions& options);
 
 // Start-up defaults that depend on the machine.
 struct ProcessorDefaults {
@@ -151,11 +168,6 @@ struct ProcessorDefaults {
     int minimumSplitDepth;
 };
 ProcessorDefaults processorDependentDefaults(int processorCount);
-// Sets the declared default and the current value of "Threads" and
-// "Minimum Split Depth" for the given processor count.
-void adjustOptionDefaultsFor(int processorCount);
-// adjustOptionDefaultsFor with the processors online; run once at start-up.
-void adjustOptionDefaults();
 
 // "setoption name <words...> [value <text>]"; the reader stands after "setoption".
-void setOptionCommand(TokenReader& reader);
+void setOptionCommand(EngineOptions& options, TokenReader& reader);

@@ -5,8 +5,6 @@
 
 #include "board/notation.h"
 #include "board/psq.h"
-#include "frontend/command_loop.h"
-#include "frontend/options.h"
 #include "platform/platform.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
@@ -40,22 +38,23 @@ void playListedMove(Board& board, Move move, RestoreInfo& scratch) {
 // Plays the remaining tokens as moves; the first one that is not a legal move
 // of the position reached ends the list, and one "info string" line names it,
 // so that an interface whose game went out of step can see where.
-void playMoveList(TokenReader& reader) {
+void playMoveList(Board& board, TokenReader& reader) {
     RestoreInfo scratch;
     while (reader.hasMore()) {
         const std::string token = reader.readToken();
-        const Move move = moveFromUci(rootBoard, token);
-        if (move == NO_MOVE || !isLegalMove(rootBoard, move)) {
+        const Move move = moveFromUci(board, token);
+        if (move == NO_MOVE || !isLegalMove(board, move)) {
             sendLine("info string Illegal move in position command: " + token);
             return;
         }
-        playListedMove(rootBoard, move, scratch);
+        playListedMove(board, move, scratch);
     }
 }
 
 }  // namespace
 
-void positionCommand(TokenReader& reader) {
+void positionCommand(EngineSession& session, TokenReader& reader) {
+    Board& rootBoard = session.rootBoard;
     std::string token = reader.readToken();
     if (token == "startpos") {
         rootBoard.setFromFen(START_FEN);
@@ -66,23 +65,23 @@ void positionCommand(TokenReader& reader) {
             fen += token;
             fen += ' ';
         }
-        if (std::string error; !rootBoard.setFromFen(fen, optionBool(OptionId::UCI_CHESS960), error)) {
+        if (std::string error; !rootBoard.setFromFen(fen, session.options.flag(OptionId::UCI_CHESS960), error)) {
             sendLine(error);
             return;
         }
     }
     if (!reader.hasMore()) return;
     if (token != "moves") token = reader.readToken();
-    if (token == "moves") playMoveList(reader);
+    if (token == "moves") playMoveList(rootBoard, reader);
 }
 
-void uciNewGameCommand(TokenReader&) {
+void uciNewGameCommand(EngineSession& session, TokenReader&) {
     transTable.clear();
-    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
-    rootBoard.setFromFen(START_FEN);
+    initPieceSquareTables(session.options.clampedInteger(OptionId::RANDOMNESS));
+    session.rootBoard.setFromFen(START_FEN);
 }
 
-void flipCommand(TokenReader&) {
-    const Board original = rootBoard;
-    rootBoard.setFlipped(original);
+void flipCommand(EngineSession& session, TokenReader&) {
+    const Board original = session.rootBoard;
+    session.rootBoard.setFlipped(original);
 }

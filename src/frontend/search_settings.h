@@ -6,23 +6,24 @@
 
 #include "board/board.h"
 #include "eval/weights.h"
+#include "frontend/options.h"
 #include "search/search_params.h"
 #include "search/think.h"
 
-SearchParameters searchParametersFromOptions();
-EvalTuning evalTuningFromOptions();
+SearchParameters searchParametersFromOptions(const EngineOptions& options);
+EvalTuning evalTuningFromOptions(const EngineOptions& options);
 
 // Puts the evaluation options in effect for positions reached from `root`
 // (the king-safety weights depend on the side to move there).
-void applyEvalOptions(const Board& root);
+void applyEvalOptions(const EngineOptions& options, const Board& root);
 
 // Sizes the transposition table to "Hash" and the thread caches to "Threads".
 // Also done at "isready", so that a GUI's wait for "readyok" covers the
 // allocation instead of the next move's clock. A table the machine cannot
 // give is refused with one "info string" line, the old one kept; caches it
 // cannot give end the process.
-void applyTableOptions();
+void applyTableOptions(const EngineOptions& options);
 
 // Sizes the transposition table to "Hash"; a table the machine cannot give is
 // refused with one "info string" line and the old one kept.
-void applyHashOption();
+void applyHashOption(const EngineOptions& options);

@@ -9,7 +9,6 @@
 #include "eval/kpk.h"
 #include "eval/material.h"
 #include "frontend/fatal_errors.h"
-#include "frontend/options.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 #include "search/threads.h"
@@ -21,9 +20,8 @@ void buildEngineTables() {
     seedStartupRandom();
     initDirections();
     initBitboards();
-    adjustOptionDefaults();
     initZobristKeys();
-    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
+    initPieceSquareTables(0);
     initEndgameSignatures();
     if (!buildKpkBitbase()) exitWithError("Failed to allocate memory for the KPK bitbase.");
 }

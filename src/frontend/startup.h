@@ -5,8 +5,7 @@
 // Builds every table the engine reads, in the order they depend on each
 // other: the fixed random seeding first, so that the Zobrist keys drawn right
 // after it are the same in every run; the directions and bitboards; the
-// option defaults that depend on the machine; the keys; the piece-square
-// tables (with the "Randomness" noise); the endgame signatures;
+// keys; the piece-square tables (without noise); the endgame signatures;
 // the KPK bitbase; the evaluation caches of the main thread.
 // The work is done once per process: later calls return at once.
 void initEngineTables();

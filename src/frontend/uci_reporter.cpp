@@ -8,9 +8,9 @@ namespace {
 constexpr Value MATE_REPORT_BOUND = 29800;
 constexpr int MAX_REPORTED_PV_MOVES = 100;
 
-std::string lineToUci(const Move* line) {
+std::string lineToUci(const Move* line, bool chess960) {
     std::string text;
-    for (int k = 0; k < MAX_REPORTED_PV_MOVES && line[k] != NO_MOVE; ++k) text += moveToUci(line[k]) + ' ';
+    for (int k = 0; k < MAX_REPORTED_PV_MOVES && line[k] != NO_MOVE; ++k) text += moveToUci(line[k], chess960) + ' ';
     return text;
 }
 
@@ -31,18 +31,18 @@ std::string scoreToUci(Value v) {
 void UciReporter::iterationStarted(int iteration) { sendLine("info depth " + std::to_string(iteration)); }
 
 void UciReporter::currentMove(Move move, int number) {
-    sendLine("info currmove " + moveToUci(move) + " currmovenumber " + std::to_string(number));
+    sendLine("info currmove " + moveToUci(move, chess960) + " currmovenumber " + std::to_string(number));
 }
 
 void UciReporter::bestLine(int depth, Value score, const SearchProgress& progress, const Move* line) {
     sendLine("info depth " + std::to_string(depth) + " score " + scoreToUci(score) + statistics(progress) +
-             " pv " + lineToUci(line));
+             " pv " + lineToUci(line, chess960));
 }
 
 void UciReporter::multiPvLine(int number, int depth, Value score, const SearchProgress& progress,
                               const Move* line) {
     sendLine("info multipv " + std::to_string(number) + " score " + scoreToUci(score) + " depth " +
-             std::to_string(depth) + statistics(progress) + " pv " + lineToUci(line));
+             std::to_string(depth) + statistics(progress) + " pv " + lineToUci(line, chess960));
 }
 
 void UciReporter::progress(const SearchProgress& progress) {
@@ -53,6 +53,6 @@ void UciReporter::progress(const SearchProgress& progress) {
 
 void UciReporter::currentLine(int thread, const Move* moves, int count) {
     std::string line = "info currline " + std::to_string(thread);
-    for (int k = 0; k < count; ++k) line += ' ' + moveToUci(moves[k]);
+    for (int k = 0; k < count; ++k) line += ' ' + moveToUci(moves[k], chess960);
     sendLine(line);
 }

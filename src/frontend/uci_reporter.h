@@ -10,6 +10,9 @@ std::string scoreToUci(Value v);
 
 class UciReporter final : public SearchReporter {
 public:
+    // Castling moves in the king-takes-rook form when chess960Castling.
+    explicit UciReporter(bool chess960Castling) : chess960(chess960Castling) {}
+
     void iterationStarted(int iteration) override;
     void currentMove(Move move, int number) override;
     void bestLine(int depth, Value score, const SearchProgress& progress, const Move* line) override;
@@ -17,4 +20,7 @@ public:
                      const Move* line) override;
     void progress(const SearchProgress& progress) override;
     void currentLine(int thread, const Move* moves, int count) override;
+
+private:
+    bool chess960;
 };

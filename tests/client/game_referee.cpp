@@ -22,7 +22,7 @@ bool GameReferee::play(const std::string& move) {
     MoveListEntry list[MAX_MOVES];
     const int count = generateLegalMoves(board_, list);
     for (int i = 0; i < count; ++i) {
-        if (moveToUci(list[i].move) != move) continue;
+        if (moveToUci(list[i].move, false) != move) continue;
         RestoreInfo info;
         board_.doMove(list[i].move, info);
         ++occurrences_[board_.positionKey];

@@ -6,34 +6,24 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "board_test_support.h"
 #include "board/notation.h"
-#include "book/book.h"
 #include "book_files.h"
 #include "frontend/go_command.h"
-#include "frontend/options.h"
 #include "frontend/token_reader.h"
 
 namespace {
 
 constexpr Key START_KEY = 0x463b96181691fc9cULL;
 
-// Each test leaves every option as it found it and the book closed.
 class BookMoveTest : public EngineTablesTest {
 protected:
     void SetUp() override {
-        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
         bookPath = files.write("opening.bin", {{START_KEY, bookMove("e2e4"), 1}});
-        setOption("OwnBook", "true");
-        setOption("Book File", bookPath);
-    }
-    void TearDown() override {
-        closeBook();
-        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
+        session.options.set("OwnBook", "true");
+        session.options.set("Book File", bookPath);
     }
 
     // What the book prints for "go <arguments>" in the start position,
@@ -42,12 +32,12 @@ protected:
         TokenReader reader(arguments);
         const SearchLimits limits = parseGoCommand(reader, start);
         ::testing::internal::CaptureStdout();
-        const Move move = bookMoveFor(start, limits);
+        const Move move = bookMoveFor(session, start, limits);
         const std::string printed = ::testing::internal::GetCapturedStdout();
-        return move == NO_MOVE ? printed : printed + "bestmove " + moveToUci(move) + "\n";
+        return move == NO_MOVE ? printed : printed + "bestmove " + moveToUci(move, false) + "\n";
     }
 
-    OptionRegistry savedOptions;
+    EngineSession session;
     BookFiles files;
     std::string bookPath;
     const Board start = boardFromFen(START_FEN);
@@ -73,7 +63,7 @@ TEST_F(BookMoveTest, RequestsThatEndByThemselvesAskTheBook) {
         {"wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 e2e4", "bestmove e2e4\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(bookAnswerTo(c.arguments), c.printed) << c.arguments;
-    setOption("OwnBook", "false");
+    session.options.set("OwnBook", "false");
     EXPECT_EQ(bookAnswerTo("depth 5"), "");
 }
 
@@ -84,7 +74,7 @@ TEST_F(BookMoveTest, UnreadableBookIsClosedWithOneLine) {
     ASSERT_EQ(truncate(bookPath.c_str(), 8), 0);
     EXPECT_EQ(bookAnswerTo("depth 5"),
               "info string Could not read the book file " + bookPath + "; book closed\n");
-    EXPECT_EQ(openBookName(), "");
+    EXPECT_EQ(session.book.openName(), "");
     EXPECT_EQ(bookAnswerTo("depth 5"), "");
     files.write("opening.bin", {{START_KEY, bookMove("d2d4"), 1}});
     EXPECT_EQ(bookAnswerTo("depth 5"), "bestmove d2d4\n");

@@ -30,8 +30,6 @@ Board boardAfterMoves(const std::vector<const char*>& moves) {
 
 class Book : public EngineTablesTest {
 protected:
-    void TearDown() override { closeBook(); }
-
     std::string writeBook(const std::vector<BookRecord>& records, const std::string& trailing = "") {
         return files.write("book" + std::to_string(++written) + ".bin", records, trailing);
     }
@@ -40,12 +38,13 @@ protected:
     // a choice depending on the draw would show.
     std::vector<Move> probesOf(const std::vector<BookRecord>& records, const Board& board,
                                const Move* allowedMoves = nullptr) {
-        openBook(writeBook(records));
+        book.open(writeBook(records));
         std::vector<Move> moves;
-        for (int i = 0; i < 16; ++i) moves.push_back(probeBook(board, allowedMoves).move);
+        for (int i = 0; i < 16; ++i) moves.push_back(book.probe(board, allowedMoves).move);
         return moves;
     }
 
+    OpeningBook book;
     BookFiles files;
     int written = 0;
 };
@@ -117,7 +116,7 @@ TEST_F(Book, KeyAbsentOrMoveIllegalGivesNoMove) {
     const std::vector<BookRecord> neighboursOnly = {{START_KEY - 1, bookMove("e2e4"), 1},
                                                     {START_KEY + 1, bookMove("e2e4"), 1}};
     for (Move move : probesOf(neighboursOnly, start)) EXPECT_EQ(move, NO_MOVE);
-    closeBook();
+    book.close();
     for (Move move : probesOf({{START_KEY, bookMove("e2e5"), 1}}, start)) EXPECT_EQ(move, NO_MOVE);
 }
 
@@ -126,7 +125,7 @@ TEST_F(Book, ZeroWeightRecordsAreNeverChosen) {
     const std::vector<BookRecord> zeroFirst = {
         {START_KEY, bookMove("d2d4"), 0}, {START_KEY, bookMove("e2e4"), 3}, {START_KEY, bookMove("c2c4"), 0}};
     for (Move move : probesOf(zeroFirst, start)) EXPECT_EQ(move, testMove("e2e4"));
-    closeBook();
+    book.close();
     const std::vector<BookRecord> zeroOnly = {{START_KEY, bookMove("d2d4"), 0},
                                               {START_KEY, bookMove("e2e4"), 0}};
     for (Move move : probesOf(zeroOnly, start)) EXPECT_EQ(move, NO_MOVE);
@@ -137,14 +136,14 @@ TEST_F(Book, WeightedChoiceOnlyPicksTheKeysMoves) {
     const std::vector<BookRecord> records = {
         {START_KEY - 1, bookMove("g1f3"), 9}, {START_KEY, bookMove("d2d4"), 1}, {START_KEY, bookMove("e2e4"), 1}};
     for (Move move : probesOf(records, start))
-        EXPECT_TRUE(move == testMove("d2d4") || move == testMove("e2e4")) << moveToUci(move);
+        EXPECT_TRUE(move == testMove("d2d4") || move == testMove("e2e4")) << moveToUci(move, false);
 }
 
 TEST_F(Book, CastlingWrittenAsKingTakesRookIsOurCastlingMove) {
     const Board board = boardFromFen(CASTLING_FEN);
     const Key key = polyglotKey(board);
     for (const char* side : {"e1h1", "e1a1"}) {
-        closeBook();
+        book.close();
         const std::string castling = std::string(side) + "castle";
         for (Move move : probesOf({{key, bookMove(side), 1}}, board))
             EXPECT_EQ(move, testMove(castling)) << side;
@@ -170,7 +169,7 @@ TEST_F(Book, PromotionCodeNamesThePromotionPiece) {
         {bookMove("a1a2", BOOK_QUEEN), NO_MOVE},
     };
     for (const Case& c : cases) {
-        closeBook();
+        book.close();
         for (Move move : probesOf({{key, c.move, 1}}, board)) EXPECT_EQ(move, c.expected) << c.move;
     }
 }
@@ -191,12 +190,12 @@ TEST_F(Book, ChoiceKeepsToTheAllowedMoves) {
         {testMoves({"a2a3"}), {NO_MOVE}},
     };
     for (const Case& c : cases) {
-        closeBook();
+        book.close();
         std::vector<Move> allowed = c.allowed;
         allowed.push_back(NO_MOVE);
         for (Move move : probesOf(records, start, allowed.data()))
             EXPECT_NE(std::find(c.possible.begin(), c.possible.end(), move), c.possible.end())
-                << moveToUci(move);
+                << moveToUci(move, false);
     }
 }
 
@@ -211,41 +210,41 @@ TEST_F(Book, ReadFailureClosesTheBook) {
     };
     for (const off_t keptBytes : {0, 16, 40}) {
         const std::string path = writeBook(records);
-        openBook(path);
-        ASSERT_EQ(probeBook(start).move, testMove("e2e4"));
+        book.open(path);
+        ASSERT_EQ(book.probe(start).move, testMove("e2e4"));
         ASSERT_EQ(truncate(path.c_str(), keptBytes), 0);
-        const BookProbe probe = probeBook(start);
+        const BookProbe probe = book.probe(start);
         EXPECT_EQ(probe.move, NO_MOVE) << keptBytes;
         EXPECT_TRUE(probe.readFailed) << keptBytes;
-        EXPECT_EQ(openBookName(), "") << keptBytes;
-        EXPECT_FALSE(probeBook(start).readFailed) << keptBytes;
+        EXPECT_EQ(book.openName(), "") << keptBytes;
+        EXPECT_FALSE(book.probe(start).readFailed) << keptBytes;
     }
 }
 
 TEST_F(Book, TrailingPartialRecordIsIgnored) {
     const std::string path = writeBook({{START_KEY, bookMove("e2e4"), 1}}, std::string(15, '\x7f'));
-    openBook(path);
-    EXPECT_EQ(openingBook.entryCount, 1);
-    EXPECT_EQ(probeBook(boardFromFen(START_FEN)).move, testMove("e2e4"));
+    book.open(path);
+    EXPECT_EQ(book.openName(), path);
+    EXPECT_EQ(book.probe(boardFromFen(START_FEN)).move, testMove("e2e4"));
 }
 
 TEST_F(Book, EmptyMissingOrNonRegularFileLeavesTheBookClosed) {
     for (const std::string& path :
          {writeBook({}), writeBook({}, "short"), files.pathOf("missing.bin"), files.directory()}) {
-        openBook(path);
-        EXPECT_EQ(openBookName(), "") << path;
-        EXPECT_EQ(probeBook(boardFromFen(START_FEN)).move, NO_MOVE) << path;
-        closeBook();
+        book.open(path);
+        EXPECT_EQ(book.openName(), "") << path;
+        EXPECT_EQ(book.probe(boardFromFen(START_FEN)).move, NO_MOVE) << path;
+        book.close();
     }
 }
 
 TEST_F(Book, OpenBookNameFollowsOpenAndClose) {
     const std::string path = writeBook({{START_KEY, bookMove("e2e4"), 1}});
-    openBook(path);
-    EXPECT_EQ(openBookName(), path);
-    closeBook();
-    EXPECT_EQ(openBookName(), "");
-    EXPECT_EQ(probeBook(boardFromFen(START_FEN)).move, NO_MOVE);
+    book.open(path);
+    EXPECT_EQ(book.openName(), path);
+    book.close();
+    EXPECT_EQ(book.openName(), "");
+    EXPECT_EQ(book.probe(boardFromFen(START_FEN)).move, NO_MOVE);
 }
 
 }  // namespace

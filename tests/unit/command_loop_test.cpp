@@ -12,7 +12,6 @@
 #include "board/notation.h"
 #include "conversation_recorder.h"
 #include "engine_test_support.h"
-#include "frontend/options.h"
 
 namespace {
 
@@ -28,17 +27,13 @@ void PrintTo(const LoopCase& loopCase, std::ostream* out) { *out << loopCase.nam
 
 class CommandLoopRun : public EngineTablesAndTransTableTest, public testing::WithParamInterface<LoopCase> {
 protected:
-    void SetUp() override {
-        savedOptions = engineOptions;
-        setOption(OptionId::OWN_BOOK, "false");
-    }
+    void SetUp() override { session.options.set(OptionId::OWN_BOOK, "false"); }
     void TearDown() override {
-        engineOptions = savedOptions;
         sizeThreadCachesOrExit(1);
         chess960Mode = false;
     }
 
-    OptionRegistry savedOptions;
+    EngineSession session;
 };
 
 int countStartingWith(const std::vector<std::string>& lines, const std::string& word) {
@@ -51,7 +46,7 @@ TEST_P(CommandLoopRun, ReturnsAndAnswersEachSearchOnce) {
     ConversationRecorder recorder;
     {
         const MemoryConversation conversation(loopCase.input, recorder);
-        commandLoop();
+        commandLoop(session);
     }
     EXPECT_EQ(countStartingWith(recorder.sent, "bestmove "), loopCase.bestMoves);
     EXPECT_EQ(countStartingWith(recorder.sent, "readyok"), loopCase.readyReplies);

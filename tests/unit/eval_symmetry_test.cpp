@@ -51,7 +51,7 @@ protected:
     // king and the opponent's differently, which no mirror image can match).
     void SetUp() override {
         EvalTest::SetUp();
-        applyEvalTuning(evalTuningFromOptions(), WHITE);
+        applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
         evalWeights.kingSafetyWeight[BLACK] = evalWeights.kingSafetyWeight[WHITE];
     }
 

@@ -63,7 +63,7 @@ TEST_F(EvaluateTest, StartPositionReportShowsOnlyTheMoverTerm) {
 }
 
 TEST_F(EvaluateTest, StartPositionStaysBalancedWithOptionWeights) {
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
     EXPECT_EQ(evaluateFen(START_FEN).value, 24);
     EXPECT_EQ(evaluateFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -").value, 24);
 }
@@ -175,7 +175,7 @@ TEST_F(EvaluateTest, UnstoppablePawnWinsTheRaceForItsSide) {
 }
 
 TEST_F(EvaluateTest, MatingQueenContactCheckTurnsTheScore) {
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
     // Qh7 is mate: the bishop on d3 supports it and the king has no flight square.
     const Evaluation mating = evaluateFen("5rk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -");
     const Move queenToH7 = makeMove(squareAt("h5"), squareAt("h7"));
@@ -198,7 +198,7 @@ TEST_F(EvaluateTest, MatingQueenContactCheckTurnsTheScore) {
 }
 
 TEST_F(EvaluateTest, EvaluationNeverLooksLikeAMateScore) {
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
     // Five black queens: the side with the mating move is far behind, and
     // 20136 minus its usual value would pass the mate bound and even VALUE_INFINITE.
     const Evaluation mating = evaluateFen("qqqqqrk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -");

@@ -39,7 +39,7 @@ protected:
     // Runs a search to `depth` and gives its output lines.
     std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
         const Board board = boardFromFen(fen);
-        applyEvalOptions(board);
+        applyEvalOptions(EngineOptions(), board);
         state.depthLimit = depth;
         state.pollInterval = POLLING_OFF;
         state.searchStartMs = nowMs();
@@ -74,7 +74,7 @@ TEST_F(RootSearchTest, DepthOneStillSearchesTheSecondIteration) {
 TEST_F(RootSearchTest, MateInOneIsFoundAndReportedAsMate) {
     const std::vector<std::string> lines = search("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2);
     EXPECT_NE(lines[1].find("score mate 1 "), std::string::npos) << lines[1];
-    EXPECT_EQ(moveToUci(outcome.bestMove), "a1a8");
+    EXPECT_EQ(moveToUci(outcome.bestMove, false), "a1a8");
     EXPECT_EQ(outcome.ponderMove, NO_MOVE);
 }
 
@@ -92,7 +92,7 @@ TEST_F(RootSearchTest, NoLegalMoveAnswersNone) {
 TEST_F(RootSearchTest, SearchMovesRestrictTheRoot) {
     const Move onlyMove[] = {testMove("a2a3"), NO_MOVE};
     search(START_FEN, 2, onlyMove);
-    EXPECT_EQ(moveToUci(outcome.bestMove), "a2a3");
+    EXPECT_EQ(moveToUci(outcome.bestMove, false), "a2a3");
 }
 
 TEST_F(RootSearchTest, MultiPvPrintsTheBestLinesWithUnsearchedOnesOneIterationBehind) {
@@ -129,14 +129,14 @@ TEST_F(RootSearchTest, NodeLimitHoldsWhileTheRootMovesAreScored) {
     state.nodeLimit = NODE_LIMIT;
     state.pollInterval = 1;
     const Board board = boardFromFen(RACE);
-    applyEvalOptions(board);
+    applyEvalOptions(EngineOptions(), board);
     testing::internal::CaptureStdout();
     outcome = iterativeDeepening(state, test.threads[0], board, nullptr);
     testing::internal::GetCapturedStdout();
     EXPECT_LE(outcome.nodes, NODE_LIMIT);
     EXPECT_EQ(state.iterationNumber, 1) << "no iteration starts after the cut";
     EXPECT_TRUE(isLegalMove(board, outcome.bestMove));
-    EXPECT_NE(moveToUci(outcome.bestMove).size(), 4u) << "a promotion: " << moveToUci(outcome.bestMove);
+    EXPECT_NE(moveToUci(outcome.bestMove, false).size(), 4u) << "a promotion: " << moveToUci(outcome.bestMove, false);
 }
 
 }  // namespace

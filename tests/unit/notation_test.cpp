@@ -14,10 +14,7 @@ constexpr const char* CASTLING_FEN = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
 // Chess960: kings on b1/b8 with rooks on a1 and h1 (and a8, h8) holding all four rights.
 constexpr const char* CHESS960_FEN = "rk5r/8/8/8/8/8/8/RK5R w AHah - 0 1";
 
-class NotationTest : public EngineTablesTest {
-protected:
-    void TearDown() override { chess960Mode = false; }
-};
+class NotationTest : public EngineTablesTest {};
 
 class NotationSquareTest : public NotationTest {};
 class NotationUciOutputTest : public NotationTest {};
@@ -70,20 +67,18 @@ TEST_F(NotationUciOutputTest, CastlingFromTheCentreFollowsTheMode) {
         {"f8h8castle", "f8h8", "f8h8"},
     };
     for (const Case& c : cases) {
-        chess960Mode = false;
-        EXPECT_EQ(moveToUci(testMove(c.move)), c.standard) << c.move;
-        chess960Mode = true;
-        EXPECT_EQ(moveToUci(testMove(c.move)), c.chess960) << c.move;
+        EXPECT_EQ(moveToUci(testMove(c.move), false), c.standard) << c.move;
+        EXPECT_EQ(moveToUci(testMove(c.move), true), c.chess960) << c.move;
     }
 }
 
 TEST_F(NotationUciOutputTest, SpecialWordsAndPromotions) {
-    EXPECT_EQ(moveToUci(NO_MOVE), "(none)");
-    EXPECT_EQ(moveToUci(MOVE_NULL), "0000");
-    EXPECT_EQ(moveToUci(testMove("e2e4")), "e2e4");
-    EXPECT_EQ(moveToUci(testMove("e5d6ep")), "e5d6");
-    EXPECT_EQ(moveToUci(testMove("e7e8q")), "e7e8q");
-    EXPECT_EQ(moveToUci(testMove("b2a1n")), "b2a1n");
+    EXPECT_EQ(moveToUci(NO_MOVE, false), "(none)");
+    EXPECT_EQ(moveToUci(MOVE_NULL, false), "0000");
+    EXPECT_EQ(moveToUci(testMove("e2e4"), false), "e2e4");
+    EXPECT_EQ(moveToUci(testMove("e5d6ep"), false), "e5d6");
+    EXPECT_EQ(moveToUci(testMove("e7e8q"), false), "e7e8q");
+    EXPECT_EQ(moveToUci(testMove("b2a1n"), false), "b2a1n");
 }
 
 // ------------------------------------------------------------ coordinate input

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,29 +8,19 @@
 
 namespace {
 
-// The registry as compiled, copied before any test (or the engine's start-up,
-// which adjusts the machine-dependent defaults) can change it.
-const std::vector<EngineOption> COMPILED_REGISTRY(std::begin(engineOptions), std::end(engineOptions));
-
-// Each test starts from the registry as compiled and may change values and
-// defaults freely: the registry it found is put back afterwards.
+// Each test starts from the options as compiled, before the engine's start-up
+// adjusts the machine-dependent defaults.
 class OptionsFixture : public testing::Test {
 protected:
-    void SetUp() override {
-        saved = engineOptions;
-        std::copy(COMPILED_REGISTRY.begin(), COMPILED_REGISTRY.end(), engineOptions.begin());
-    }
-    void TearDown() override { engineOptions = saved; }
-
     // Runs a whole "setoption ..." line the way the command loop hands it over.
-    static void runLine(const std::string& line) {
+    void runLine(const std::string& line) {
         TokenReader reader(line);
         reader.readToken();
-        setOptionCommand(reader);
+        setOptionCommand(options, reader);
     }
 
     // Runs the line and returns what it wrote on standard output.
-    static std::string outputOf(const std::string& line) {
+    std::string outputOf(const std::string& line) {
         testing::internal::CaptureStdout();
         runLine(line);
         return testing::internal::GetCapturedStdout();
@@ -40,43 +28,44 @@ protected:
 
     bool currentValuesUnchanged() const {
         for (int i = 0; i < OPTION_COUNT; ++i)
-            if (std::string(engineOptions[i].currentValue) != COMPILED_REGISTRY[i].currentValue) return false;
+            if (std::string(options.records()[i].currentValue) != compiled.records()[i].currentValue) return false;
         return true;
     }
 
-    static std::string declarationOf(const std::string& name) {
+    std::string declarationOf(const std::string& name) const {
         const std::string prefix = "option name " + name + " type ";
-        for (const std::string& line : optionDeclarationLines())
+        for (const std::string& line : optionDeclarationLines(options))
             if (line.starts_with(prefix)) return line;
         return "";
     }
 
-    OptionRegistry saved;
+    const EngineOptions compiled;
+    EngineOptions options;
 };
 
 using OptionsRegistry = OptionsFixture;
 
 TEST_F(OptionsRegistry, StartsWithCurrentValuesEqualToDefaultsAndEndsWithMarker) {
     for (int i = 0; i < OPTION_COUNT; ++i)
-        EXPECT_STREQ(engineOptions[i].currentValue, engineOptions[i].defaultValue) << engineOptions[i].name;
-    EXPECT_EQ(engineOptions[OPTION_COUNT].kind, OPTION_LIST_END);
+        EXPECT_STREQ(options.records()[i].currentValue, options.records()[i].defaultValue) << options.records()[i].name;
+    EXPECT_EQ(options.records()[OPTION_COUNT].kind, OPTION_LIST_END);
 }
 
 TEST_F(OptionsRegistry, DeclarationsKeepTheDeclaredDefaultAfterAChange) {
-    const std::vector<std::string> declared = optionDeclarationLines();
+    const std::vector<std::string> declared = optionDeclarationLines(options);
     runLine("setoption name Hash value 64");
     runLine("setoption name King Safety Curve value Linear");
-    EXPECT_EQ(optionDeclarationLines(), declared);
-    EXPECT_EQ(optionInt(OptionId::HASH), 64);
+    EXPECT_EQ(optionDeclarationLines(options), declared);
+    EXPECT_EQ(options.integer(OptionId::HASH), 64);
 }
 
 TEST_F(OptionsRegistry, FindsOnlyExactNames) {
-    ASSERT_NE(findOption("Hash"), nullptr);
-    EXPECT_STREQ(findOption("Hash")->name, "Hash");
-    EXPECT_EQ(findOption("Hash")->max, 4096);
+    ASSERT_NE(options.find("Hash"), nullptr);
+    EXPECT_STREQ(options.find("Hash")->name, "Hash");
+    EXPECT_EQ(options.find("Hash")->max, 4096);
     for (const char* near : {"hash", "Hash ", " Hash", "Has", "", "Clear  Hash"})
-        EXPECT_EQ(findOption(near), nullptr) << '"' << near << '"';
-    EXPECT_EQ(findOption(std::string_view("Hash\0x", 6)), nullptr);
+        EXPECT_EQ(options.find(near), nullptr) << '"' << near << '"';
+    EXPECT_EQ(options.find(std::string_view("Hash\0x", 6)), nullptr);
 }
 
 using OptionsConversion = OptionsFixture;
@@ -101,8 +90,8 @@ TEST_F(OptionsConversion, IntegerReadsLikeStrtolWrappedTo32Bits) {
         {"99999999999999999999", -1},  // strtol saturates at LONG_MAX
     };
     for (const auto& c : cases) {
-        setOption("Hash", c.text);
-        EXPECT_EQ(optionInt(OptionId::HASH), c.expected) << '"' << c.text << '"';
+        options.set("Hash", c.text);
+        EXPECT_EQ(options.integer(OptionId::HASH), c.expected) << '"' << c.text << '"';
     }
 }
 
@@ -112,40 +101,40 @@ TEST_F(OptionsConversion, ClampedIntegerStaysWithinDeclaredBounds) {
         int32_t expected;
     } cases[] = {{"64", 64}, {"1", 4}, {"100000", 4096}, {"abc", 4}, {"-2147483648", 4}};
     for (const auto& c : cases) {
-        setOption("Hash", c.text);
-        EXPECT_EQ(optionIntClamped(OptionId::HASH), c.expected) << '"' << c.text << '"';
+        options.set("Hash", c.text);
+        EXPECT_EQ(options.clampedInteger(OptionId::HASH), c.expected) << '"' << c.text << '"';
     }
 }
 
 TEST_F(OptionsConversion, BooleanIsTrueOnlyForTheExactText) {
-    EXPECT_TRUE(optionBool(OptionId::PONDER));
-    EXPECT_FALSE(optionBool(OptionId::UCI_CHESS960));
+    EXPECT_TRUE(options.flag(OptionId::PONDER));
+    EXPECT_FALSE(options.flag(OptionId::UCI_CHESS960));
     for (const char* text : {"True", "true ", "1", "yes", ""}) {
-        setOption("Ponder", text);
-        EXPECT_FALSE(optionBool(OptionId::PONDER)) << '"' << text << '"';
+        options.set("Ponder", text);
+        EXPECT_FALSE(options.flag(OptionId::PONDER)) << '"' << text << '"';
     }
-    EXPECT_EQ(findOption("No Such Option"), nullptr);
+    EXPECT_EQ(options.find("No Such Option"), nullptr);
 }
 
 TEST_F(OptionsConversion, ButtonIsConsumedOncePerPress) {
-    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
+    EXPECT_FALSE(options.consumeButton(OptionId::CLEAR_HASH));
     runLine("setoption name Clear Hash");
-    EXPECT_EQ(optionString(OptionId::CLEAR_HASH), "true");
-    EXPECT_TRUE(consumeButton(OptionId::CLEAR_HASH));
-    EXPECT_EQ(optionString(OptionId::CLEAR_HASH), "false");
-    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
+    EXPECT_EQ(options.text(OptionId::CLEAR_HASH), "true");
+    EXPECT_TRUE(options.consumeButton(OptionId::CLEAR_HASH));
+    EXPECT_EQ(options.text(OptionId::CLEAR_HASH), "false");
+    EXPECT_FALSE(options.consumeButton(OptionId::CLEAR_HASH));
 }
 
 // The fuzz target keeps the engine's memory and files within bounds this way.
 TEST_F(OptionsConversion, PinnedOptionKeepsItsValueAgainstSetoption) {
-    pinOption(OptionId::HASH, "4");
-    pinOption(OptionId::CLEAR_HASH, "false");
+    options.pin(OptionId::HASH, "4");
+    options.pin(OptionId::CLEAR_HASH, "false");
     for (const char* line : {"setoption name Hash value 100000", "setoption name Hash", "setoption name Clear Hash"})
         runLine(line);
-    EXPECT_EQ(optionString(OptionId::HASH), "4");
-    EXPECT_FALSE(consumeButton(OptionId::CLEAR_HASH));
+    EXPECT_EQ(options.text(OptionId::HASH), "4");
+    EXPECT_FALSE(options.consumeButton(OptionId::CLEAR_HASH));
     runLine("setoption name Threads value 3");
-    EXPECT_EQ(optionInt(OptionId::THREADS), 3);
+    EXPECT_EQ(options.integer(OptionId::THREADS), 3);
 }
 
 using OptionsSetoption = OptionsFixture;
@@ -171,13 +160,13 @@ TEST_F(OptionsSetoption, StoresTheValueAsWritten) {
     };
     for (const auto& c : cases) {
         runLine(c.line);
-        EXPECT_STREQ(findOption(c.option)->currentValue, c.stored) << c.line;
+        EXPECT_STREQ(options.find(c.option)->currentValue, c.stored) << c.line;
     }
 }
 
 TEST_F(OptionsSetoption, PressingANonButtonStoresTrueWhichReadsAsZero) {
     runLine("setoption name Hash");
-    EXPECT_EQ(optionInt(OptionId::HASH), 0);
+    EXPECT_EQ(options.integer(OptionId::HASH), 0);
 }
 
 TEST_F(OptionsSetoption, IgnoresCommandsWithoutAName) {
@@ -211,17 +200,17 @@ TEST_F(OptionsSetoption, OverlongValuesAreCutAndOverlongNamesMatchNothing) {
     const int longest = OPTION_VALUE_CAPACITY - 1;
     const std::string fits(longest, 'f');
     runLine("setoption name Search Log Filename value " + fits);
-    EXPECT_EQ(optionString(OptionId::SEARCH_LOG_FILENAME), fits);
+    EXPECT_EQ(options.text(OptionId::SEARCH_LOG_FILENAME), fits);
 
     std::string huge(10000, 'v');
     huge[longest] = 'X';
     runLine("setoption name Search Log Filename value " + huge);
-    EXPECT_EQ(optionString(OptionId::SEARCH_LOG_FILENAME), huge.substr(0, longest));
-    EXPECT_EQ(optionString(OptionId::BOOK_FILE), "book.bin");
+    EXPECT_EQ(options.text(OptionId::SEARCH_LOG_FILENAME), huge.substr(0, longest));
+    EXPECT_EQ(options.text(OptionId::BOOK_FILE), "book.bin");
 
     const std::string hugeName = "Hash" + std::string(10000, 'n');
     EXPECT_EQ(outputOf("setoption name " + hugeName + " value 64"), "No such option: " + hugeName + "\n");
-    EXPECT_EQ(optionString(OptionId::HASH), "32");
+    EXPECT_EQ(options.text(OptionId::HASH), "32");
 }
 
 using OptionsDefaults = OptionsFixture;
@@ -240,18 +229,18 @@ TEST(OptionsDefaultsRule, FollowsTheProcessorCount) {
 }
 
 TEST_F(OptionsDefaults, AdjustedDefaultsAreDeclaredAndCurrent) {
-    adjustOptionDefaultsFor(2);
+    options.adjustDefaultsFor(2);
     EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 2 min 1 max 8");
     EXPECT_EQ(declarationOf("Minimum Split Depth"),
               "option name Minimum Split Depth type spin default 4 min 4 max 7");
-    EXPECT_EQ(optionInt(OptionId::THREADS), 2);
+    EXPECT_EQ(options.integer(OptionId::THREADS), 2);
 
-    adjustOptionDefaultsFor(8);
+    options.adjustDefaultsFor(8);
     EXPECT_EQ(declarationOf("Threads"), "option name Threads type spin default 7 min 1 max 8");
     EXPECT_EQ(declarationOf("Minimum Split Depth"),
               "option name Minimum Split Depth type spin default 6 min 4 max 7");
-    EXPECT_EQ(optionInt(OptionId::THREADS), 7);
-    EXPECT_EQ(optionInt(OptionId::MINIMUM_SPLIT_DEPTH), 6);
+    EXPECT_EQ(options.integer(OptionId::THREADS), 7);
+    EXPECT_EQ(options.integer(OptionId::MINIMUM_SPLIT_DEPTH), 6);
 }
 
 }  // namespace

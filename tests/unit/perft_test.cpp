@@ -77,7 +77,7 @@ TEST_P(PerftDivideTest, RootMovesCarryTheirOwnCounts) {
     for (const RootMoveCount& root : counts) total += root.nodes;
     EXPECT_EQ(total, 197281u);
     const auto e2e4 = std::find_if(counts.begin(), counts.end(), [](const RootMoveCount& root) {
-        return moveToUci(root.move) == "e2e4";
+        return moveToUci(root.move, false) == "e2e4";
     });
     ASSERT_NE(e2e4, counts.end());
     EXPECT_EQ(e2e4->nodes, 13160u);
@@ -87,7 +87,7 @@ TEST_P(PerftDivideTest, DepthOneCountsEachMoveOnce) {
     Board board = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     const std::vector<RootMoveCount> counts = perftDivide(board, 1, GetParam());
     EXPECT_EQ(counts.size(), 48u);
-    for (const RootMoveCount& root : counts) EXPECT_EQ(root.nodes, 1u) << moveToUci(root.move);
+    for (const RootMoveCount& root : counts) EXPECT_EQ(root.nodes, 1u) << moveToUci(root.move, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PerftDivideTest, testing::Values(PerftMode::Legal, PerftMode::Search),
@@ -109,7 +109,7 @@ TEST_F(PerftTables, BothModesDivideAlikeInCheck) {
     ASSERT_FALSE(legal.empty());
     for (size_t i = 0; i < legal.size(); ++i) {
         EXPECT_EQ(search[i].move, legal[i].move);
-        EXPECT_EQ(search[i].nodes, legal[i].nodes) << moveToUci(legal[i].move);
+        EXPECT_EQ(search[i].nodes, legal[i].nodes) << moveToUci(legal[i].move, false);
     }
 }
 

@@ -19,15 +19,16 @@ constexpr const char* START_FEN_FIELDS = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNB
 
 class PositionCommandTest : public EngineTablesAndTransTableTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(rootBoard.setFromFen(START_FEN)); }
-
     // Runs "position <arguments>" and returns what it printed.
-    static std::string position(const std::string& arguments) {
+    std::string position(const std::string& arguments) {
         TokenReader reader(arguments);
         ::testing::internal::CaptureStdout();
-        positionCommand(reader);
+        positionCommand(session, reader);
         return ::testing::internal::GetCapturedStdout();
     }
+
+    EngineSession session;
+    Board& rootBoard = session.rootBoard;
 };
 
 class FlipCommandTest : public PositionCommandTest {};
@@ -171,9 +172,9 @@ TEST_F(FlipCommandTest, MirrorsTheColoursAndTwiceGivesTheBoardBack) {
     const std::string fen = rootBoard.toFen();
     const Key key = rootBoard.positionKey;
     TokenReader reader("");
-    flipCommand(reader);
+    flipCommand(session, reader);
     EXPECT_EQ(rootBoard.toFen(), "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -");
-    flipCommand(reader);
+    flipCommand(session, reader);
     EXPECT_EQ(rootBoard.toFen(), fen);
     EXPECT_EQ(rootBoard.positionKey, key);
 }
@@ -185,7 +186,7 @@ TEST_F(UciNewGameCommandTest, RebuildsTheTablesAndSetsTheStartPosition) {
     const Value saved = pieceSquareMg[WHITE_KNIGHT][squareAt("f3")];
     pieceSquareMg[WHITE_KNIGHT][squareAt("f3")] = saved + 1;
     TokenReader reader("extra tokens");
-    uciNewGameCommand(reader);
+    uciNewGameCommand(session, reader);
     EXPECT_EQ(pieceSquareMg[WHITE_KNIGHT][squareAt("f3")], saved);
     EXPECT_EQ(rootBoard.toFen(), START_FEN_FIELDS);
     EXPECT_EQ(rootBoard.trailLength, 0);

@@ -14,23 +14,18 @@ using PsqTable = Value[PIECE_CODE_COUNT][64];
 constexpr int ENTRY_COUNT = PIECE_CODE_COUNT * 64;
 
 // Builds the tables with "Randomness" 0 as the reference, and leaves them that
-// way (with the option restored) when the test ends.
+// way when the test ends.
 class PieceSquareTables : public testing::Test {
 protected:
     // As start-up and "ucinewgame" build them: the option within its range.
-    static void rebuildFromOption() { initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS)); }
+    void rebuildFromOption() { initPieceSquareTables(options.clampedInteger(OptionId::RANDOMNESS)); }
 
     void SetUp() override {
-        savedRandomness = optionString(OptionId::RANDOMNESS);
-        setOption("Randomness", "0");
         rebuildFromOption();
         std::copy(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]);
         std::copy(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]);
     }
-    void TearDown() override {
-        setOption("Randomness", savedRandomness);
-        rebuildFromOption();
-    }
+    void TearDown() override { initPieceSquareTables(0); }
 
     static void expectBlackMirrorsWhite() {
         for (PieceType type = PAWN; type <= KING; ++type) {
@@ -42,7 +37,7 @@ protected:
         }
     }
 
-    std::string savedRandomness;
+    EngineOptions options;
     PsqTable baseMg;
     PsqTable baseEg;
 };
@@ -82,7 +77,7 @@ TEST_F(PieceSquareTables, WithoutRandomnessAreSymmetricBetweenTheWings) {
 }
 
 TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
-    setOption("Randomness", "10");
+    options.set("Randomness", "10");
     rebuildFromOption();
     for (Piece code : {0, 7, 8, 15}) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
@@ -106,7 +101,7 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting);
-        setOption("Randomness", c.setting);
+        options.set("Randomness", c.setting);
         seedFromValue(SEED);
         rebuildFromOption();
         const uint32_t drawAfterBuild = drawRandom32();
@@ -131,9 +126,9 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
 }
 
 TEST_F(PieceSquareTables, RebuildingWithoutRandomnessRestoresTheBase) {
-    setOption("Randomness", "7");
+    options.set("Randomness", "7");
     rebuildFromOption();
-    setOption("Randomness", "0");
+    options.set("Randomness", "0");
     rebuildFromOption();
     EXPECT_TRUE(std::equal(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]));
     EXPECT_TRUE(std::equal(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]));

@@ -71,7 +71,7 @@ TEST_F(SearchTest, MateInTwoIsFoundAtItsDistance) {
     Board board = boardFromFen("k7/8/2K5/8/8/8/8/7R w - - 0 1");
     EXPECT_EQ(pvSearch(board, 8), VALUE_MATE - 1 - 3);
     const Move first = stack[1].pv[1];
-    EXPECT_TRUE(first == testMove("c6b6") || first == testMove("c6c7")) << moveToUci(first);
+    EXPECT_TRUE(first == testMove("c6b6") || first == testMove("c6c7")) << moveToUci(first, false);
 }
 
 TEST_F(SearchTest, StalemateIsZeroAndMatedIsPlyMinusMate) {
@@ -236,7 +236,7 @@ TEST_F(SearchTest, BusyMiddlegameSearchLeavesTheBoardAndStoresItsLine) {
     Board line = board;
     for (int p = 1; p < MAX_PLY && stack[1].pv[p] != NO_MOVE; ++p) {
         const Move move = stack[1].pv[p];
-        ASSERT_EQ(moveFromUci(line, moveToUci(move)), move) << "ply " << p;
+        ASSERT_EQ(moveFromUci(line, moveToUci(move, false)), move) << "ply " << p;
         RestoreInfo info;
         line.doMove(move, info);
     }

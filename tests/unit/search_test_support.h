@@ -1,6 +1,6 @@
 // A search of the test's own: a fresh SearchState with the engine's thread
-// records joined to it, the parameters of the options as they stand (their
-// defaults unless a test changed them) with one thread, the clock started
+// records joined to it, the parameters of the default options with one
+// thread, the clock started
 // and no input polling (commands come from a script of the test's, events
 // are written as the protocol's lines),
 // so that a test can call the searches directly and look at what they leave.
@@ -32,7 +32,7 @@ private:
 
 struct TestSearch {
     ScriptedCommands commands;
-    UciReporter reporter;
+    UciReporter reporter{/*chess960Castling=*/false};
     SearchState state;
     WorkerThread* threads = joinSearch(state);
 
@@ -40,7 +40,7 @@ struct TestSearch {
         state.threads = threads;
         state.commands = &commands;
         state.reporter = &reporter;
-        state.params = searchParametersFromOptions();
+        state.params = searchParametersFromOptions(EngineOptions());
         state.params.threadCount = 1;
         state.searchStartMs = nowMs();
         for (int id = 0; id < MAX_THREADS; ++id) {

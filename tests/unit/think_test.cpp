@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/notation.h"
@@ -272,31 +273,15 @@ TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
 
 // ---- Parameters from the options -----------------------------------------
 
-// Each test leaves every option, the search parameters and the Chess960 flag
-// as it found them.
+// Each test reads options of its own, made with the declared defaults.
 class ThinkOptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
-        savedChess960 = chess960Mode;
-    }
-    void TearDown() override {
-        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
-        chess960Mode = savedChess960;
-    }
+    SearchParameters read() const { return searchParametersFromOptions(options); }
 
-    static SearchParameters read() { return searchParametersFromOptions(); }
-
-    OptionRegistry savedOptions;
-    bool savedChess960 = false;
+    EngineOptions options;
 };
 
 TEST_F(ThinkOptionsTest, DeclaredDefaultsGiveTheDefaultParameters) {
-    for (EngineOption& option : engineOptions)
-        if (option.kind != OPTION_LIST_END)
-            std::copy(std::begin(option.defaultValue), std::end(option.defaultValue),
-                      std::begin(option.currentValue));
-    setOption("Minimum Split Depth", "4");
     const SearchParameters p = read();
     EXPECT_TRUE(p.ponderTimeBonus);
     EXPECT_EQ(p.multiPvCount, 1);
@@ -332,19 +317,22 @@ TEST_F(ThinkOptionsTest, DeclaredDefaultsGiveTheDefaultParameters) {
 }
 
 TEST_F(ThinkOptionsTest, OptionValuesAreConverted) {
-    setOption("Ponder", "false");
-    setOption("Check Extension (PV nodes)", "0");
-    setOption("Check Extension (non-PV nodes)", "2");
-    setOption("Mate Threat Extension (PV nodes)", "1");
-    setOption("Full Depth Moves (PV nodes)", "1");
-    setOption("Threat Depth", "0");
-    setOption("Futility Margin 0", "0");
-    setOption("Futility Margin 2", "1000");
-    setOption("Maximum Razoring Depth", "0");
-    setOption("Razoring Margin", "150");
-    setOption("UCI_Chess960", "true");
-    setOption("UCI_ShowCurrLine", "true");
-    setOption("Futility Pruning (Quiescence Search)", "false");
+    const std::pair<const char*, const char*> settings[] = {
+        {"Ponder", "false"},
+        {"Check Extension (PV nodes)", "0"},
+        {"Check Extension (non-PV nodes)", "2"},
+        {"Mate Threat Extension (PV nodes)", "1"},
+        {"Full Depth Moves (PV nodes)", "1"},
+        {"Threat Depth", "0"},
+        {"Futility Margin 0", "0"},
+        {"Futility Margin 2", "1000"},
+        {"Maximum Razoring Depth", "0"},
+        {"Razoring Margin", "150"},
+        {"UCI_Chess960", "true"},
+        {"UCI_ShowCurrLine", "true"},
+        {"Futility Pruning (Quiescence Search)", "false"},
+    };
+    for (const auto& [name, value] : settings) options.set(name, value);
     const SearchParameters p = read();
     EXPECT_FALSE(p.ponderTimeBonus);
     EXPECT_EQ(p.checkExtension[1], 0);
@@ -366,11 +354,11 @@ TEST_F(ThinkOptionsTest, OptionValuesAreConverted) {
 // Option values are stored unchecked; the search must not see, say, a
 // negative extension or more lines than it has room for.
 TEST_F(ThinkOptionsTest, OutOfRangeValuesAreLimitedToTheDeclaredRange) {
-    setOption("Check Extension (PV nodes)", "-7");
-    setOption("MultiPV", "100000");
-    setOption("Maximum Razoring Depth", "99");
-    setOption("Maximum Number of Threads per Split Point", "junk");
-    setOption("Threads", "64");
+    options.set("Check Extension (PV nodes)", "-7");
+    options.set("MultiPV", "100000");
+    options.set("Maximum Razoring Depth", "99");
+    options.set("Maximum Number of Threads per Split Point", "junk");
+    options.set("Threads", "64");
     const SearchParameters p = read();
     EXPECT_EQ(p.checkExtension[1], 0);
     EXPECT_EQ(p.multiPvCount, 500);
@@ -381,24 +369,19 @@ TEST_F(ThinkOptionsTest, OutOfRangeValuesAreLimitedToTheDeclaredRange) {
 
 // ---- A whole request --------------------------------------------------------
 
-// Runs real (depth-limited) searches of the start position; restores the
-// options and the thread caches afterwards.
+// Runs real (depth-limited) searches of the start position in a session of
+// its own; restores the thread caches afterwards.
 class ThinkRequestTest : public EngineTablesAndTransTableTest {
 protected:
-    void SetUp() override {
-        std::copy(std::begin(engineOptions), std::end(engineOptions), std::begin(savedOptions));
-        savedChess960 = chess960Mode;
-        ASSERT_TRUE(board.setFromFen(START_FEN));
-    }
+    void SetUp() override { ASSERT_TRUE(board.setFromFen(START_FEN)); }
     void TearDown() override {
-        std::copy(std::begin(savedOptions), std::end(savedOptions), std::begin(engineOptions));
         sizeThreadCachesOrExit(1);
-        chess960Mode = savedChess960;
+        chess960Mode = false;
     }
 
     void go(const std::string& arguments) {
         TokenReader reader(arguments);
-        runSearchRequest(board, parseGoCommand(reader, board));
+        runSearchRequest(session, board, parseGoCommand(reader, board));
     }
 
     // The threads whose records hold evaluation caches.
@@ -410,8 +393,8 @@ protected:
         return count;
     }
 
-    OptionRegistry savedOptions;
-    bool savedChess960 = false;
+    EngineSession session;
+    EngineOptions& options = session.options;
     Board board;
 };
 
@@ -419,25 +402,26 @@ TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
     TestSearch test;
     TokenReader reader("wtime 60000 btime 1000 depth 1");
     const SearchLimits limits = parseGoCommand(reader, board);
-    setOption("Ponder", "true");
-    test.state.params = searchParametersFromOptions();
+    options.set("Ponder", "true");
+    test.state.params = searchParametersFromOptions(options);
     applySearchLimits(test.state, limits);
     EXPECT_EQ(test.state.time.budget().targetTime, 1875);
     EXPECT_EQ(test.state.time.budget().hardTimeLimit, 7500);
-    setOption("Ponder", "false");
-    test.state.params = searchParametersFromOptions();
+    options.set("Ponder", "false");
+    test.state.params = searchParametersFromOptions(options);
     applySearchLimits(test.state, limits);
     EXPECT_EQ(test.state.time.budget().targetTime, 1500);
     EXPECT_EQ(test.state.depthLimit, 1);
 }
 
-TEST_F(ThinkRequestTest, Chess960NotationFollowsTheOptionAtEachRequest) {
-    setOption(OptionId::UCI_CHESS960, "true");
-    go("depth 1");
-    EXPECT_TRUE(chess960Mode);
-    setOption(OptionId::UCI_CHESS960, "false");
-    go("depth 1");
-    EXPECT_FALSE(chess960Mode);
+TEST_F(ThinkRequestTest, CastlingNotationFollowsTheOptionAtEachRequest) {
+    ASSERT_TRUE(board.setFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+    for (const auto& [chess960, answer] : {std::pair{"true", "bestmove e1h1"}, std::pair{"false", "bestmove e1g1"}}) {
+        options.set(OptionId::UCI_CHESS960, chess960);
+        testing::internal::CaptureStdout();
+        go("depth 1 searchmoves e1g1");
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(answer), std::string::npos) << chess960;
+    }
 }
 
 TEST_F(ThinkRequestTest, EveryThreadRecordStartsTheSearchAfresh) {
@@ -452,10 +436,10 @@ TEST_F(ThinkRequestTest, EveryThreadRecordStartsTheSearchAfresh) {
 }
 
 TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
-    setOption("Threads", "3");
+    options.set("Threads", "3");
     go("depth 1");
     EXPECT_EQ(threadsWithCaches(), 3);
-    setOption("Threads", "64");
+    options.set("Threads", "64");
     go("depth 1");
     EXPECT_EQ(threadsWithCaches(), MAX_THREADS);
 }
@@ -463,13 +447,13 @@ TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
 // A GUI waits for "readyok" after changing the table sizes: the allocation
 // happens then, not inside the next move's time.
 TEST_F(ThinkRequestTest, IsreadyAppliesTheHashAndThreadsOptions) {
-    setOption("Hash", "8");
-    setOption("Threads", "3");
-    dispatchCommand("isready");
+    options.set("Hash", "8");
+    options.set("Threads", "3");
+    dispatchCommand(session, "isready");
     EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(8));
     EXPECT_EQ(threadsWithCaches(), 3);
-    setOption("Hash", std::to_string(DEFAULT_HASH_MB));
-    dispatchCommand("isready");
+    options.set("Hash", std::to_string(DEFAULT_HASH_MB));
+    dispatchCommand(session, "isready");
     EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(DEFAULT_HASH_MB));
 }
 TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
@@ -479,10 +463,10 @@ TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
     go("depth 1");
     EXPECT_TRUE(transTable.probe(UNRELATED_KEY, hit));
 
-    markPressed("Clear Hash");
+    options.press("Clear Hash");
     go("depth 1");
     EXPECT_FALSE(transTable.probe(UNRELATED_KEY, hit));
-    EXPECT_FALSE(optionBool(OptionId::CLEAR_HASH));
+    EXPECT_FALSE(options.flag(OptionId::CLEAR_HASH));
 }
 
 // The fuzz target's ceiling ends every search, also one that waits for "stop"
@@ -490,8 +474,8 @@ TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
 TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
     constexpr int64_t CEILING = 3000;
     constexpr int64_t MOST_NODES_PAST_IT = 2048;  // two polls' worth
-    setOption(OptionId::THREADS, "1");
-    setOption(OptionId::OWN_BOOK, "false");
+    options.set(OptionId::THREADS, "1");
+    options.set(OptionId::OWN_BOOK, "false");
     for (const char* arguments :
          {"infinite", "ponder", "depth 60 movetime 1000000", "nodes 1000000", "wtime 1000000 btime 1000000"}) {
         TokenReader reader(arguments);
@@ -499,7 +483,7 @@ TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
         limits.nodeCeiling = CEILING;
         ConversationRecorder recorder;
         const MemoryConversation noInput("", recorder);
-        const SearchOutcome outcome = runSearchRequest(board, limits, InputEnd::IGNORED);
+        const SearchOutcome outcome = runSearchRequest(session, board, limits, InputEnd::IGNORED);
         EXPECT_GE(outcome.nodes, CEILING) << arguments;
         EXPECT_LE(outcome.nodes, CEILING + MOST_NODES_PAST_IT) << arguments;
         EXPECT_NE(outcome.bestMove, NO_MOVE) << arguments;
@@ -509,8 +493,8 @@ TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
 TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
     const std::string path = testing::TempDir() + "think_test_search_log.txt";
     std::remove(path.c_str());
-    setOption("Use Search Log", "true");
-    setOption("Search Log Filename", path);
+    options.set("Use Search Log", "true");
+    options.set("Search Log Filename", path);
     go("wtime 60000 winc 500 btime 1 movestogo 9 depth 1");
 
     std::ifstream file(path);

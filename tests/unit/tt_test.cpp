@@ -139,16 +139,17 @@ TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
     if (!ALLOCATION_FAILURE_RETURNS) GTEST_SKIP() << "allocation failure ends sanitized processes";
     initTransTable();
     transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT);
-    setOption("Hash", "4096");
+    EngineOptions options;
+    options.set("Hash", "4096");
     testing::internal::CaptureStdout();
     {
         AddressSpaceCap cap;
-        applyTableOptions();
+        applyTableOptions(options);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "info string Could not allocate 4096 MB for the hash table; keeping 32 MB\n");
-    setOption("Hash", "32");
-    applyTableOptions();
+    options.set("Hash", "32");
+    applyTableOptions(options);
     TransHit hit;
     EXPECT_TRUE(transTable.probe(BASE_KEY, hit));
     EXPECT_EQ(hit.move, STORED_MOVE);

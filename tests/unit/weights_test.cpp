@@ -13,14 +13,6 @@
 
 namespace {
 
-constexpr const char* EVAL_OPTIONS[] = {
-    "Mobility (Middle Game)", "Mobility (Endgame)", "Pawn Structure (Middle Game)",
-    "Pawn Structure (Endgame)", "Passed Pawns (Middle Game)", "Passed Pawns (Endgame)",
-    "Space", "Aggressiveness", "Cowardice", "King Safety Curve", "King Safety Coefficient",
-    "King Safety X Intercept", "King Safety Max Slope", "King Safety Max Value",
-    "Queen Contact Check Bonus", "Queen Check Bonus", "Rook Check Bonus", "Bishop Check Bonus",
-    "Knight Check Bonus", "Discovered Check Bonus", "Mate Threat Bonus"};
-
 using Curve = std::array<int, KING_DANGER_UNITS>;
 
 Curve currentCurve() {
@@ -29,27 +21,16 @@ Curve currentCurve() {
     return curve;
 }
 
-// Each test starts from the declared defaults and leaves the options, the
-// weights and the curve as it found them.
+// Each test starts from options of its own with the declared defaults and
+// leaves the weights and the curve as it found them.
 class WeightsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* name : EVAL_OPTIONS) {
-            savedValues.push_back(findOption(name)->currentValue);
-            setOption(name, findOption(name)->defaultValue);
-        }
-    }
-
-    void TearDown() override {
-        for (size_t i = 0; i < savedValues.size(); ++i) setOption(EVAL_OPTIONS[i], savedValues[i]);
-    }
-
     SavedEvalSettings savedSettings;
-    std::vector<std::string> savedValues;
+    EngineOptions options;
 };
 
 TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 250);
     EXPECT_EQ(evalWeights.mobilityEgWeight, 266);
     EXPECT_EQ(evalWeights.pawnStructureMgWeight, 236);
@@ -69,27 +50,27 @@ TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
 }
 
 TEST_F(WeightsTest, PercentageIsTruncatedTwice) {
-    setOption("Mobility (Middle Game)", "200");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("Mobility (Middle Game)", "200");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 500);
-    setOption("Mobility (Middle Game)", "37");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("Mobility (Middle Game)", "37");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     EXPECT_EQ(evalWeights.mobilityMgWeight, 91);  // trunc(94 * 250 / 256)
 }
 
 // "Cowardice" weighs the root mover's own king, whichever colour that is.
 TEST_F(WeightsTest, CowardiceFollowsTheRootSideToMove) {
-    setOption("Cowardice", "0");
-    applyEvalTuning(evalTuningFromOptions(), BLACK);
+    options.set("Cowardice", "0");
+    applyEvalTuning(evalTuningFromOptions(options), BLACK);
     EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 0);
     EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 257);
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 0);
     EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
 }
 
 TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     const int start[] = {0, 0, 1, 3, 6, 10, 14, 19, 25, 32, 40};
     for (int units = 0; units <= 10; ++units) EXPECT_EQ(kingDangerCurve[units], start[units]) << units;
     EXPECT_EQ(kingDangerCurve[38], 577);
@@ -102,26 +83,26 @@ TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
 
 // Linear with coefficient 40 is steeper than the limit 30 from the first step.
 TEST_F(WeightsTest, LinearCurveSteeperThanTheLimitBecomesTheLimit) {
-    setOption("King Safety Curve", "Linear");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("King Safety Curve", "Linear");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     for (int units = 0; units < KING_DANGER_UNITS; ++units)
         EXPECT_EQ(kingDangerCurve[units], std::min(30 * units, 1280)) << units;
 }
 
 TEST_F(WeightsTest, InterceptShiftsTheCurve) {
-    setOption("King Safety X Intercept", "20");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("King Safety X Intercept", "20");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     for (int units = 0; units <= 21; ++units) EXPECT_EQ(kingDangerCurve[units], 0) << units;
     EXPECT_EQ(kingDangerCurve[22], 1);
     EXPECT_EQ(kingDangerCurve[30], 40);
 }
 
 TEST_F(WeightsTest, UnknownCurveShapeKeepsTheEntriesItHad) {
-    setOption("King Safety Curve", "Linear");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("King Safety Curve", "Linear");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     const Curve linear = currentCurve();
-    setOption("King Safety Curve", "Cubic");
-    applyEvalTuning(evalTuningFromOptions(), WHITE);
+    options.set("King Safety Curve", "Cubic");
+    applyEvalTuning(evalTuningFromOptions(options), WHITE);
     EXPECT_EQ(currentCurve(), linear);
 }
 
@@ -154,14 +135,14 @@ class WeightsClampTest : public WeightsTest, public ::testing::WithParamInterfac
 TEST_P(WeightsClampTest, OutOfRangeValueActsAsTheBound) {
     const ClampCase& c = GetParam();
     for (const char* shape : {"Quadratic", "Linear"}) {
-        setOption("King Safety Curve", shape);
-        setOption(c.option, c.bound);
-        applyEvalTuning(evalTuningFromOptions(), WHITE);
+        options.set("King Safety Curve", shape);
+        options.set(c.option, c.bound);
+        applyEvalTuning(evalTuningFromOptions(options), WHITE);
         const EvalWeights boundWeights = evalWeights;
         const Curve boundCurve = currentCurve();
 
-        setOption(c.option, c.outOfRange);
-        applyEvalTuning(evalTuningFromOptions(), WHITE);
+        options.set(c.option, c.outOfRange);
+        applyEvalTuning(evalTuningFromOptions(options), WHITE);
         EXPECT_EQ(evalWeights, boundWeights) << shape;
         EXPECT_EQ(currentCurve(), boundCurve) << shape;
     }
