@@ -27,7 +27,6 @@
 #include "frontend/token_reader.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -118,7 +117,7 @@ void restoreInitialState(bool tableWritten) {
     copyTable(state.psqMg, pieceSquareMg);
     copyTable(state.psqEg, pieceSquareEg);
     chess960Mode = false;
-    if (tableWritten) transTable.clear();
+    if (tableWritten) searchResources().transTable.clear();
     // The caches of the one thread the options start with. What they hold
     // depends on the position alone, so the main thread's are kept.
     sizeThreadCachesOrExit(1);
@@ -131,7 +130,7 @@ void restoreInitialState(bool tableWritten) {
 void startEngine() {
     resizeTransTableOrExit(std::atoi(HASH_MB));
     initEngineTables();
-    startWorkers();
+    searchResources().threads.start();
     pinOption(OptionId::HASH, HASH_MB);
     pinOption(OptionId::SEARCH_LOG_FILENAME, searchLogPath());
     pinOption(OptionId::BOOK_FILE, SEED_BOOK);

@@ -22,11 +22,11 @@
 #include "board/notation.h"
 #include "count_argument.h"
 #include "frontend/bench_positions.h"
+#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/startup.h"
 #include "frontend/go_command.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -84,7 +84,7 @@ PositionResult searchToDepth(const char* fen, int depth, int threads) {
     const Clock::time_point start = Clock::now();
     Board board;
     board.setFromFen(fen);
-    transTable.clear();
+    searchResources().transTable.clear();
     setOption(OptionId::THREADS, std::to_string(threads));
     SearchLimits limits;
     limits.depth = depth;
@@ -94,7 +94,7 @@ PositionResult searchToDepth(const char* fen, int depth, int threads) {
     muteStandardOutput(false);
     // A "quit" typed meanwhile ends the tool, as it ends the engine.
     if (outcome.quit) {
-        stopWorkers();
+        searchResources().threads.stop();
         std::exit(0);
     }
     return {outcome.nodes, elapsed.count(), outcome.idleMicroseconds, outcome.bestMove};
@@ -171,9 +171,11 @@ int main(int argc, char* argv[]) {
         sendErrorLine(USAGE);
         return 2;
     }
-    initTransTable();
+    // The searches go through the front end's search request, with its table,
+    // history and threads.
+    searchResources().transTable.tryResize(DEFAULT_HASH_MB);
     initEngineTables();
-    startWorkers();
+    searchResources().threads.start();
     setOption(OptionId::OWN_BOOK, "false");
     setOption(OptionId::USE_SEARCH_LOG, "false");
 
@@ -181,6 +183,6 @@ int main(int argc, char* argv[]) {
         runSpeedup(request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
     else
         runOneCount(request.depth, request.threads != 0 ? request.threads : 1);
-    stopWorkers();
+    searchResources().threads.stop();
     return 0;
 }

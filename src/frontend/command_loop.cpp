@@ -12,11 +12,13 @@
 #include "frontend/go_command.h"
 #include "frontend/search_settings.h"
 #include "frontend/fatal_errors.h"
-#include "search/threads.h"
 
 Board rootBoard;
 
 namespace {
+
+// Owned by the command loop; moves into the session object.
+SearchResources loopSearchResources;
 
 void uciCommand(TokenReader&) {
     sendLine("id name " + identityString());
@@ -37,7 +39,7 @@ void printBoardCommand(TokenReader&) {
 // With the options in effect as a search from this position would have them.
 void evalCommand(TokenReader&) {
     applyEvalOptions(rootBoard);
-    for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
+    for (const std::string& line : evalReportLines(rootBoard, loopSearchResources.threads.mainThreadEvalCaches())) sendLine(line);
 }
 
 void keyCommand(TokenReader&) {
@@ -89,6 +91,8 @@ void reportUnknownCommand(std::string_view line, TokenReader& reader) {
 
 }  // namespace
 
+SearchResources& searchResources() { return loopSearchResources; }
+
 bool dispatchCommand(std::string_view line) {
     TokenReader reader(line);
     const std::string word = reader.readToken();
@@ -100,9 +104,9 @@ bool dispatchCommand(std::string_view line) {
 
 void releaseEngine() {
     if (!closeBook()) exitWithError("Failed to close book file");
-    stopWorkers();
+    loopSearchResources.threads.stop();
     CacheShortfall unused;
-    resizeThreadCaches(0, unused);
+    loopSearchResources.threads.resizeCaches(0, unused);
 }
 
 void commandLoop() {

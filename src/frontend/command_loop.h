@@ -4,9 +4,14 @@
 #include <string_view>
 
 #include "board/board.h"
+#include "search/search_resources.h"
 
 // The position that "position", "ucinewgame" and "flip" change and "go" searches.
 extern Board rootBoard;
+
+// The transposition table, history and thread pool of every search the
+// commands start.
+SearchResources& searchResources();
 
 // Reads and runs commands from the start position until "quit" (also one
 // that arrives during a search) or the end of input, then returns.

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "frontend/command_loop.h"
 #include "platform/platform.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 void exitWithError(const std::string& message) {
@@ -13,12 +13,12 @@ void exitWithError(const std::string& message) {
 
 void sizeThreadCachesOrExit(int threadCount) {
     CacheShortfall shortfall;
-    if (resizeThreadCaches(threadCount, shortfall)) return;
+    if (searchResources().threads.resizeCaches(threadCount, shortfall)) return;
     exitWithError("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
                   " hash table.");
 }
 
 void resizeTransTableOrExit(int mb) {
-    if (transTable.tryResize(mb)) return;
+    if (searchResources().transTable.tryResize(mb)) return;
     exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
 }

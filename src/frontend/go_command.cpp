@@ -101,13 +101,13 @@ SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits, I
         return {.bestMove = bookMove};
     }
     applyHashOption();
-    if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
+    if (consumeButton(OptionId::CLEAR_HASH)) searchResources().transTable.clear();
     const SearchParameters params = searchParametersFromOptions();
     applyEvalOptions(board);
     sizeThreadCachesOrExit(params.threadCount);
     SearchInput input(atEnd);
     UciReporter reporter;
-    const SearchOutcome outcome = startThinking(board, limits, params, input, reporter);
+    const SearchOutcome outcome = startThinking(searchResources(), board, limits, params, input, reporter);
     sendBestMove(outcome.bestMove, outcome.ponderMove);
     return outcome;
 }

@@ -11,7 +11,6 @@
 #include "platform/random.h"
 #include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -58,7 +57,7 @@ int main(int argc, char* argv[]) {
     resizeTransTableOrExit(DEFAULT_HASH_MB);
     makeStreamsUnbuffered();
     initEngineTables();
-    startWorkers();
+    searchResources().threads.start();
     stirRandomByClock();
 
     if (argc >= 2) {
@@ -66,7 +65,7 @@ int main(int argc, char* argv[]) {
             runBench(argv[2], argv[3]);
         else
             printBenchUsage();
-        stopWorkers();
+        searchResources().threads.stop();
         return 0;
     }
 

@@ -77,7 +77,7 @@ void positionCommand(TokenReader& reader) {
 }
 
 void uciNewGameCommand(TokenReader&) {
-    transTable.clear();
+    searchResources().transTable.clear();
     initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
     rootBoard.setFromFen(START_FEN);
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/fatal_errors.h"
@@ -21,6 +22,7 @@ void readExtension(Depth (&extension)[2], OptionId pvOption, OptionId nonPvOptio
 
 void applyHashOption() {
     const int wanted = clampHashMegabytes(optionInt(OptionId::HASH));
+    TransTable& transTable = searchResources().transTable;
     if (transTable.tryResize(wanted)) return;
     sendLine("info string Could not allocate " + std::to_string(wanted) + " MB for the hash table; keeping " +
              std::to_string(transTable.clusterCount / CLUSTERS_PER_MEGABYTE) + " MB");

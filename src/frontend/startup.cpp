@@ -12,7 +12,6 @@
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {

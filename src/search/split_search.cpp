@@ -23,7 +23,7 @@ void leaveSplit(SplitNode& node, WorkerThread& thread) {
         stillWorking = node.workerCount.fetch_sub(1, std::memory_order_release) - 1;
     }
     // The last one out releases the master's wait; the node may be reused from then on.
-    if (stillWorking == 0 && thread.id != master) signalThread(masterThread);
+    if (stillWorking == 0 && thread.id != master) thread.search->pool->signalThread(masterThread);
 }
 
 }  // namespace

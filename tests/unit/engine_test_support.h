@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
 #include "search/tt.h"
 
@@ -14,12 +15,12 @@ protected:
     static void SetUpTestSuite() { initEngineTables(); }
 };
 
-// For tests that also use the transposition table: the table the engine
+// For tests that go through the front end's searches: the table the engine
 // starts with, made before the other tables as at start-up.
 class EngineTablesAndTransTableTest : public EngineTablesTest {
 protected:
     static void SetUpTestSuite() {
-        initTransTable();
+        resizeTransTableOrExit(DEFAULT_HASH_MB);
         EngineTablesTest::SetUpTestSuite();
     }
 };

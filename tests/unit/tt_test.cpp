@@ -7,6 +7,7 @@
 
 #include "board/board.h"
 #include "engine_test_support.h"
+#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
 #include "frontend/fatal_errors.h"
@@ -64,6 +65,12 @@ TEST(TransTable, EntryRecordsRoundTripThroughBothWords) {
 // A 4 MB table (65536 clusters) of its own, with helpers to lay out one cluster.
 struct SmallTable : TransTable {
     SmallTable() { tryResize(MIN_HASH_MB); }
+
+    // The batch of the test's thread, which does all the writing.
+    FreshWriteBatch writes;
+    void save(Key key, Value value, Depth depth, Move move, ScoreKind kind) {
+        TransTable::save(key, value, depth, move, kind, writes);
+    }
 
     // Distinct keys that all fall into the cluster of BASE_KEY.
     Key sameClusterKey(int n) const { return BASE_KEY + static_cast<Key>(n) * clusterCount; }
@@ -137,8 +144,10 @@ TEST(TransTable, FailedResizeKeepsThePreviousTable) {
 
 TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
     if (!ALLOCATION_FAILURE_RETURNS) GTEST_SKIP() << "allocation failure ends sanitized processes";
-    initTransTable();
-    transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT);
+    resizeTransTableOrExit(DEFAULT_HASH_MB);
+    TransTable& transTable = searchResources().transTable;
+    FreshWriteBatch writes;
+    transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT, writes);
     setOption("Hash", "4096");
     testing::internal::CaptureStdout();
     {
@@ -309,15 +318,15 @@ TEST(TransTable, FullnessCountsFreshWritesSinceTheSearchStarted) {
     auto writeAll = [&] {
         for (uint32_t key = 1; key <= entryCount; ++key) table.save(key, 0, 1, NO_MOVE, SCORE_EXACT);
     };
-    EXPECT_EQ(table.fullnessPermille(), 0);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 0);
     table.startNewSearch();
     writeAll();
-    EXPECT_EQ(table.fullnessPermille(), 632);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 632);
     // Writing the same positions again touches no new slot.
     writeAll();
-    EXPECT_EQ(table.fullnessPermille(), 632);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 632);
     table.startNewSearch();
-    EXPECT_EQ(table.fullnessPermille(), 0);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 0);
 }
 
 TEST(TransTable, ClearZeroesEveryEntry) {
@@ -365,7 +374,7 @@ TEST_F(TransTablePv, StorePvWritesEachPositionOfTheLine) {
     afterFirst.doMove(line[0], info);
     table.save(afterFirst.positionKey, 250, 12, makeMove(51, 35), SCORE_EXACT);
 
-    table.storePv(board, line);
+    table.storePv(board, line, table.writes);
 
     EXPECT_EQ(board.positionKey, rootKey);
     Board walker = board;
