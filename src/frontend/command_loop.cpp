@@ -39,7 +39,8 @@ void printBoardCommand(TokenReader&) {
 // With the options in effect as a search from this position would have them.
 void evalCommand(TokenReader&) {
     applyEvalOptions(rootBoard);
-    for (const std::string& line : evalReportLines(rootBoard, loopSearchResources.threads.mainThreadEvalCaches())) sendLine(line);
+    const EvalCaches& caches = loopSearchResources.threads.mainThreadEvalCaches();
+    for (const std::string& line : evalReportLines(rootBoard, caches)) sendLine(line);
 }
 
 void keyCommand(TokenReader&) {

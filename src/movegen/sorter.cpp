@@ -39,8 +39,8 @@ Value victimValue(const Board& board, Square s) {
 
 }  // namespace
 
-MoveSorter::MoveSorter(const Board& position, const HistoryTable& quietHistory, bool isPvNode, Move hashMove, Move mateKillerMove,
-                       Move firstKiller, Move secondKiller, Depth remainingDepth)
+MoveSorter::MoveSorter(const Board& position, const HistoryTable& quietHistory, bool isPvNode, Move hashMove,
+                       Move mateKillerMove, Move firstKiller, Move secondKiller, Depth remainingDepth)
     : board(position),
       history(quietHistory),
       ttMove(hashMove),

@@ -59,8 +59,8 @@ struct MoveSorter {
     int nextBadIndex;
     bool finished;  // the sequence has ended: every later call returns NO_MOVE
 
-    MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller, Move killer1,
-               Move killer2, Depth depth);
+    MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller,
+               Move killer1, Move killer2, Depth depth);
 
     // The next move to search, NO_MOVE when the sequence is used up. A sorter
     // shared at a split node is called under the node's lock.
