@@ -22,13 +22,10 @@
 #include "frontend/command_loop.h"
 #include "frontend/go_command.h"
 #include "frontend/options.h"
-#include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
 #include "frontend/token_reader.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "search/threads.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -67,7 +64,6 @@ public:
         if (searching) return;  // taken by the running search
         TokenReader reader(line);
         searching = reader.readToken() == "go";
-        searched = searched || searching;
     }
     // An answer names its move; a lone "bestmove" is a word of an unknown
     // command, which the loop writes back one word a line.
@@ -81,7 +77,6 @@ public:
     }
     const EngineSession& session;
     bool searching = false;
-    bool searched = false;  // only a search writes to the table
 };
 
 // What the commands of one input may change, as it was before the first one.
@@ -112,7 +107,7 @@ void saveInitialState() {
     copyTable(pieceSquareEg, state.psqEg);
 }
 
-void restoreInitialState(bool tableWritten) {
+void restoreInitialState() {
     const EngineState& state = initialState();
     randomGenerator = state.random;
     evalWeights = state.weights;
@@ -120,25 +115,17 @@ void restoreInitialState(bool tableWritten) {
     copyTable(state.psqMg, pieceSquareMg);
     copyTable(state.psqEg, pieceSquareEg);
     chess960Mode = false;
-    if (tableWritten) transTable.clear();
-    // The caches of the one thread the options start with. What they hold
-    // depends on the position alone, so the main thread's are kept.
-    sizeThreadCachesOrExit(1);
     std::remove(searchLogPath().c_str());
 }
 
-// The engine as the program starts it, with the files it may touch and the
-// memory it may take pinned down: a small table, the search log in a scratch
-// file and the seed book as the book.
 void startEngine() {
-    resizeTransTableOrExit(std::atoi(HASH_MB));
     initEngineTables();
-    startWorkers();
     saveInitialState();
 }
 
-// A fresh session each time: the options the program starts with, with the
-// files and memory an input may take pinned.
+// Each input has a fresh session, as the program starts it, with the files it
+// may touch and the memory it may take pinned down: a small table, the search
+// log in a scratch file and the seed book as the book.
 void pinLimits(EngineSession& session) {
     session.options.pin(OptionId::HASH, HASH_MB);
     session.options.pin(OptionId::SEARCH_LOG_FILENAME, searchLogPath());
@@ -151,8 +138,7 @@ void pinLimits(EngineSession& session) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (startEngine(), true);
     (void)ready;
-    static bool tableWritten = false;
-    restoreInitialState(tableWritten);
+    restoreInitialState();
     EngineSession session;
     pinLimits(session);
     AnswerChecker checker(session);
@@ -161,6 +147,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         commandLoop(session);
     }
     if (checker.searching) fail("a go without its bestmove line");
-    tableWritten = checker.searched;
     return 0;
 }

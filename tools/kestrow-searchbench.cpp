@@ -22,11 +22,11 @@
 #include "board/notation.h"
 #include "count_argument.h"
 #include "frontend/bench_positions.h"
+#include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/startup.h"
 #include "frontend/go_command.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 namespace {
@@ -84,7 +84,7 @@ PositionResult searchToDepth(EngineSession& session, const char* fen, int depth,
     const Clock::time_point start = Clock::now();
     Board board;
     board.setFromFen(fen);
-    transTable.clear();
+    session.search.transTable.clear();
     session.options.set(OptionId::THREADS, std::to_string(threads));
     SearchLimits limits;
     limits.depth = depth;
@@ -94,7 +94,7 @@ PositionResult searchToDepth(EngineSession& session, const char* fen, int depth,
     muteStandardOutput(false);
     // A "quit" typed meanwhile ends the tool, as it ends the engine.
     if (outcome.quit) {
-        stopWorkers();
+        session.search.threads.stop();
         std::exit(0);
     }
     return {outcome.nodes, elapsed.count(), outcome.idleMicroseconds, outcome.bestMove};
@@ -171,9 +171,9 @@ int main(int argc, char* argv[]) {
         sendErrorLine(USAGE);
         return 2;
     }
-    initTransTable();
     initEngineTables();
-    startWorkers();
+    // The searches go through the front end's search request, with the
+    // session's table, history and threads.
     EngineSession session;
     session.options.set(OptionId::OWN_BOOK, "false");
     session.options.set(OptionId::USE_SEARCH_LOG, "false");
@@ -182,6 +182,5 @@ int main(int argc, char* argv[]) {
         runSpeedup(session, request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
     else
         runOneCount(session, request.depth, request.threads != 0 ? request.threads : 1);
-    stopWorkers();
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "frontend/go_command.h"
 #include "frontend/search_settings.h"
 #include "frontend/fatal_errors.h"
-#include "search/threads.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ void uciCommand(EngineSession& session, TokenReader&) {
 }
 
 void isReadyCommand(EngineSession& session, TokenReader&) {
-    applyTableOptions(session.options);
+    applyTableOptions(session.options, session.search);
     sendLine("readyok");
 }
 
@@ -34,7 +33,8 @@ void printBoardCommand(EngineSession& session, TokenReader&) {
 // With the options in effect as a search from this position would have them.
 void evalCommand(EngineSession& session, TokenReader&) {
     applyEvalOptions(session.options, session.rootBoard);
-    for (const std::string& line : evalReportLines(session.rootBoard, mainThreadEvalCaches())) sendLine(line);
+    const EvalCaches& caches = session.search.threads.mainThreadEvalCaches();
+    for (const std::string& line : evalReportLines(session.rootBoard, caches)) sendLine(line);
 }
 
 void keyCommand(EngineSession& session, TokenReader&) {
@@ -99,9 +99,9 @@ bool dispatchCommand(EngineSession& session, std::string_view line) {
 
 void releaseEngine(EngineSession& session) {
     if (!session.book.close()) exitWithError("Failed to close book file");
-    stopWorkers();
+    session.search.threads.stop();
     CacheShortfall unused;
-    resizeThreadCaches(0, unused);
+    session.search.threads.resizeCaches(0, unused);
 }
 
 void commandLoop(EngineSession& session) {

@@ -1,6 +1,6 @@
 // What the command loop owns for the whole conversation and hands to every
-// command: the root position, the options, the opening book and the limits a
-// fuzz target imposes. Made once the engine's tables are built; commands
+// command: the root position, the options, the opening book, what the
+// searches keep from one to the next and the limits a fuzz target imposes. Made once the engine's tables are built; commands
 // change it only while no search runs.
 #pragma once
 
@@ -10,15 +10,20 @@
 #include "board/board.h"
 #include "book/book.h"
 #include "frontend/options.h"
+#include "search/search_resources.h"
 
 struct EngineSession {
-    // The start position, and option defaults fitted to the processors online.
+    // The engine as it starts: the start position, option defaults fitted to
+    // the processors online, the transposition table of the default size,
+    // the main thread's caches and the workers, asleep. Missing memory ends
+    // the process.
     EngineSession();
 
     // The position that "position", "ucinewgame" and "flip" change and "go" searches.
     Board rootBoard;
     EngineOptions options;
     OpeningBook book;
+    SearchResources search;
     // The "Book File" last reported as naming no file, so that it is said once per setting.
     std::string bookReportedNotAFile;
     // A node ceiling for every "go", whatever its limits (0 for none): a fuzz

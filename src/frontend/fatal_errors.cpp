@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "search/threads.h"
 #include "search/tt.h"
 
 void exitWithError(const std::string& message) {
@@ -11,14 +10,14 @@ void exitWithError(const std::string& message) {
     std::exit(1);
 }
 
-void sizeThreadCachesOrExit(int threadCount) {
+void sizeThreadCachesOrExit(ThreadPool& threads, int threadCount) {
     CacheShortfall shortfall;
-    if (resizeThreadCaches(threadCount, shortfall)) return;
+    if (threads.resizeCaches(threadCount, shortfall)) return;
     exitWithError("Failed to allocate " + std::to_string(shortfall.bytes) + " bytes for " + shortfall.table +
                   " hash table.");
 }
 
-void resizeTransTableOrExit(int mb) {
+void resizeTransTableOrExit(TransTable& transTable, int mb) {
     if (transTable.tryResize(mb)) return;
     exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
 }

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "search/thread_pool.h"
+#include "search/tt.h"
+
 [[noreturn]] void exitWithError(const std::string& message);
 
 // Gives search threads 0..threadCount-1 their evaluation caches; without the
 // memory for them, says what could not be allocated and ends the process.
-void sizeThreadCachesOrExit(int threadCount);
+void sizeThreadCachesOrExit(ThreadPool& threads, int threadCount);
 
 // Creates the transposition table of the given size, or ends the process
 // when the memory is missing.
-void resizeTransTableOrExit(int mb);
+void resizeTransTableOrExit(TransTable& transTable, int mb);

@@ -99,14 +99,15 @@ SearchOutcome runSearchRequest(EngineSession& session, const Board& board, const
         sendBestMove(bookMove, NO_MOVE, chess960);
         return {.bestMove = bookMove};
     }
-    applyHashOption(options);
-    if (options.consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
+    SearchResources& resources = session.search;
+    applyHashOption(options, resources.transTable);
+    if (options.consumeButton(OptionId::CLEAR_HASH)) resources.transTable.clear();
     const SearchParameters params = searchParametersFromOptions(options);
     applyEvalOptions(options, board);
-    sizeThreadCachesOrExit(params.threadCount);
+    sizeThreadCachesOrExit(resources.threads, params.threadCount);
     SearchInput input(atEnd);
     UciReporter reporter(chess960);
-    const SearchOutcome outcome = startThinking(board, limits, params, input, reporter);
+    const SearchOutcome outcome = startThinking(resources, board, limits, params, input, reporter);
     sendBestMove(outcome.bestMove, outcome.ponderMove, chess960);
     return outcome;
 }

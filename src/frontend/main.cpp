@@ -9,10 +9,7 @@
 #include "frontend/identity.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
-#include "search/threads.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -55,19 +52,16 @@ int answerOtherArgument(const std::string& argument) {
 int main(int argc, char* argv[]) {
     if (argc >= 2 && std::string(argv[1]) != "bench") return answerOtherArgument(argv[1]);
 
-    resizeTransTableOrExit(DEFAULT_HASH_MB);
     makeStreamsUnbuffered();
     initEngineTables();
-    startWorkers();
+    EngineSession session;
     stirRandomByClock();
 
-    EngineSession session;
     if (argc >= 2) {
         if (argc == 4)
             runBench(session, argv[2], argv[3]);
         else
             printBenchUsage();
-        stopWorkers();
         return 0;
     }
 

@@ -76,7 +76,7 @@ void positionCommand(EngineSession& session, TokenReader& reader) {
 }
 
 void uciNewGameCommand(EngineSession& session, TokenReader&) {
-    transTable.clear();
+    session.search.transTable.clear();
     initPieceSquareTables(session.options.clampedInteger(OptionId::RANDOMNESS));
     session.rootBoard.setFromFen(START_FEN);
 }

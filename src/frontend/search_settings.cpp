@@ -19,7 +19,7 @@ void readExtension(const EngineOptions& options, Depth (&extension)[2], OptionId
 
 }  // namespace
 
-void applyHashOption(const EngineOptions& options) {
+void applyHashOption(const EngineOptions& options, TransTable& transTable) {
     const int wanted = clampHashMegabytes(options.integer(OptionId::HASH));
     if (transTable.tryResize(wanted)) return;
     sendLine("info string Could not allocate " + std::to_string(wanted) + " MB for the hash table; keeping " +
@@ -106,7 +106,7 @@ void applyEvalOptions(const EngineOptions& options, const Board& root) {
     applyEvalTuning(evalTuningFromOptions(options), root.toMove);
 }
 
-void applyTableOptions(const EngineOptions& options) {
-    applyHashOption(options);
-    sizeThreadCachesOrExit(searchThreadCount(options));
+void applyTableOptions(const EngineOptions& options, SearchResources& resources) {
+    applyHashOption(options, resources.transTable);
+    sizeThreadCachesOrExit(resources.threads, searchThreadCount(options));
 }

@@ -8,6 +8,7 @@
 #include "eval/weights.h"
 #include "frontend/options.h"
 #include "search/search_params.h"
+#include "search/search_resources.h"
 #include "search/think.h"
 
 SearchParameters searchParametersFromOptions(const EngineOptions& options);
@@ -22,8 +23,8 @@ void applyEvalOptions(const EngineOptions& options, const Board& root);
 // allocation instead of the next move's clock. A table the machine cannot
 // give is refused with one "info string" line, the old one kept; caches it
 // cannot give end the process.
-void applyTableOptions(const EngineOptions& options);
+void applyTableOptions(const EngineOptions& options, SearchResources& resources);
 
 // Sizes the transposition table to "Hash"; a table the machine cannot give is
 // refused with one "info string" line and the old one kept.
-void applyHashOption(const EngineOptions& options);
+void applyHashOption(const EngineOptions& options, TransTable& transTable);

@@ -11,8 +11,6 @@
 #include "frontend/fatal_errors.h"
 #include "platform/platform.h"
 #include "platform/random.h"
-#include "search/threads.h"
-#include "search/tt.h"
 
 namespace {
 
@@ -28,16 +26,7 @@ void buildEngineTables() {
 
 }  // namespace
 
-namespace {
-
-void buildTablesAndMainCaches() {
-    buildEngineTables();
-    sizeThreadCachesOrExit(1);
-}
-
-}  // namespace
-
 void initEngineTables() {
     static std::once_flag built;
-    std::call_once(built, buildTablesAndMainCaches);
+    std::call_once(built, buildEngineTables);
 }

@@ -6,6 +6,6 @@
 // other: the fixed random seeding first, so that the Zobrist keys drawn right
 // after it are the same in every run; the directions and bitboards; the
 // keys; the piece-square tables (without noise); the endgame signatures;
-// the KPK bitbase; the evaluation caches of the main thread.
+// the KPK bitbase.
 // The work is done once per process: later calls return at once.
 void initEngineTables();

@@ -6,7 +6,7 @@
 bool isCheckmate(const Board& board) {
     if (!board.inCheck()) return false;
     // In check the sorter yields the evasions, whatever the depth.
-    MoveSorter sorter(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 0);
+    MoveSorter sorter(board, EMPTY_HISTORY, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 0);
     return sorter.nextMove() == NO_MOVE;
 }
 

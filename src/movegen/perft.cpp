@@ -21,9 +21,9 @@ uint64_t perftLegal(Board& board, int depth) {
 }
 
 // A sorter as the search builds it at a node with `depth` plies to go and
-// nothing remembered: no hash move, no mate killer, no killers.
+// nothing remembered: no hash move, no mate killer, no killers, no history.
 MoveSorter plainSorter(const Board& board, bool pvNode, int depth) {
-    return MoveSorter(board, pvNode, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth * ONE_PLY);
+    return MoveSorter(board, EMPTY_HISTORY, pvNode, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth * ONE_PLY);
 }
 
 // The first move of a PV node is searched as a PV node again and all others

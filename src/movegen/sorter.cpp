@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "movegen/history.h"
-
 namespace {
 
 // Index one step before the first phase of each sequence in SORTER_PHASES.
@@ -41,9 +39,10 @@ Value victimValue(const Board& board, Square s) {
 
 }  // namespace
 
-MoveSorter::MoveSorter(const Board& position, bool isPvNode, Move hashMove, Move mateKillerMove,
-                       Move firstKiller, Move secondKiller, Depth remainingDepth)
+MoveSorter::MoveSorter(const Board& position, const HistoryTable& quietHistory, bool isPvNode, Move hashMove,
+                       Move mateKillerMove, Move firstKiller, Move secondKiller, Depth remainingDepth)
     : board(position),
+      history(quietHistory),
       ttMove(hashMove),
       mateKiller(mateKillerMove == hashMove ? NO_MOVE : mateKillerMove),
       killer1(firstKiller),
@@ -210,7 +209,7 @@ void MoveSorter::scoreNonCaptures() {
         } else if (move == killer2) {
             moves[i].score = KILLER2_SCORE;
         } else {
-            moves[i].score = historyScore(board.squareContent[moveFrom(move)], move);
+            moves[i].score = history.score(board.squareContent[moveFrom(move)], move);
         }
     }
 }
@@ -221,7 +220,7 @@ void MoveSorter::scoreEvasions() {
         if (move == ttMove) {
             moves[i].score = TT_EVASION_SCORE;
         } else if (board.squareContent[moveTo(move)] == BLANK) {
-            moves[i].score = historyScore(board.squareContent[moveFrom(move)], move);
+            moves[i].score = history.score(board.squareContent[moveFrom(move)], move);
         } else {
             const int exchange = board.seeValue(move);
             moves[i].score = exchange < 0 ? exchange : exchange + SAFE_CAPTURE_EVASION_BONUS;

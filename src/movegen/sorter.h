@@ -12,6 +12,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "movegen/history.h"
 #include "movegen/movegen.h"
 
 // Phase codes of the phase table.
@@ -38,6 +39,7 @@ constexpr int SORTER_PHASES[SORTER_PHASE_TABLE_SIZE] = {
 
 struct MoveSorter {
     const Board& board;
+    const HistoryTable& history;  // orders the quiet moves and the quiet evasions
     Move ttMove;
     Move mateKiller;  // NO_MOVE when it equals ttMove
     Move killer1;
@@ -57,8 +59,8 @@ struct MoveSorter {
     int nextBadIndex;
     bool finished;  // the sequence has ended: every later call returns NO_MOVE
 
-    MoveSorter(const Board& board, bool pvNode, Move ttMove, Move mateKiller, Move killer1,
-               Move killer2, Depth depth);
+    MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller,
+               Move killer1, Move killer2, Depth depth);
 
     // The next move to search, NO_MOVE when the sequence is used up. A sorter
     // shared at a split node is called under the node's lock.

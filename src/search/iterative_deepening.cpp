@@ -70,8 +70,9 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
 
-    transTable.startNewSearch();
-    clearHistory();
+    // Only now: the root moves were ordered by what the last search learnt.
+    search.transTable->startNewSearch();
+    search.history->clear();
 
     search.iterationNumber = 1;
     search.time.rootScored(table.count > 0 ? table.entries[0].score : -VALUE_INFINITE, findObviousMove(table));
@@ -88,7 +89,7 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
             if (!search.pondering.load(std::memory_order_relaxed)) break;
             search.time.stopAtPonderHit();
         }
-        transTable.storePv(root.board, root.rootLine);
+        search.transTable->storePv(root.board, root.rootLine, mainThread.tableWrites);
         if (search.depthLimit != 0 && iteration >= search.depthLimit) break;
     }
     return finishSearch(root);

@@ -59,13 +59,13 @@ bool isQuietMove(const Board& board, Move move) {
 
 // The quiet move best caused a cutoff at this depth: the quiet moves searched
 // before it failed, it succeeded, and it becomes the first killer.
-void rewardCutoff(const Board& board, SearchFrame& frame, Move best, Depth depth,
+void rewardCutoff(HistoryTable& history, const Board& board, SearchFrame& frame, Move best, Depth depth,
                   const Move* searchedMoves, int searchedCount) {
     for (int i = 0; i < searchedCount - 1; ++i) {
         const Move move = searchedMoves[i];
-        if (isQuietMove(board, move)) recordFailure(board.pieceOn(moveFrom(move)), move);
+        if (isQuietMove(board, move)) history.recordFailure(board.pieceOn(moveFrom(move)), move);
     }
-    recordSuccess(board.pieceOn(moveFrom(best)), best, depth);
+    history.recordSuccess(board.pieceOn(moveFrom(best)), best, depth);
     if (best != frame.killer1) {
         frame.killer2 = frame.killer1;
         frame.killer1 = best;
@@ -87,15 +87,19 @@ bool mustUnwind(WorkerThread& thread) {
 void storeNodeResult(const MoveLoop& loop, Value entryAlpha) {
     const Board& board = loop.board;
     SearchFrame& frame = loop.stack[loop.ply];
+    const SearchState& search = *loop.thread.search;
+    TransTable& table = *search.transTable;
+    FreshWriteBatch& writes = loop.thread.tableWrites;
     const Value stored = valueToTable(loop.bestValue, loop.ply);
     if (loop.bestValue <= entryAlpha) {
-        transTable.save(board, stored, loop.depth, NO_MOVE, SCORE_AT_MOST);
+        table.save(board, stored, loop.depth, NO_MOVE, SCORE_AT_MOST, writes);
     } else if (loop.bestValue >= loop.beta) {
         const Move best = frame.pv[loop.ply];
-        if (isQuietMove(board, best)) rewardCutoff(board, frame, best, loop.depth, loop.searchedMoves, loop.moveCount);
-        transTable.save(board, stored, loop.depth, best, SCORE_AT_LEAST);
+        if (isQuietMove(board, best))
+            rewardCutoff(*search.history, board, frame, best, loop.depth, loop.searchedMoves, loop.moveCount);
+        table.save(board, stored, loop.depth, best, SCORE_AT_LEAST, writes);
     } else {
-        transTable.save(board, stored, loop.depth, frame.pv[loop.ply], SCORE_EXACT);
+        table.save(board, stored, loop.depth, frame.pv[loop.ply], SCORE_EXACT, writes);
     }
 }
 
@@ -192,7 +196,7 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     // mate bounds beyond beta are good at any depth.
     TransHit hit;
     Move ttMove = NO_MOVE;
-    if (transTable.probe(board, hit)) {
+    if (thread.search->transTable->probe(board, hit)) {
         ttMove = hit.move;
         const Value v = valueFromTable(hit.value, ply);
         const bool usable = hit.depth >= depth || v >= (beta > MATE_BOUND ? beta : MATE_BOUND) ||
@@ -212,7 +216,8 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     if (selectivity.done) return selectivity.value;
 
     // Move loop.
-    MoveSorter sorter(board, false, ttMove, frame.mateKiller, frame.killer1, frame.killer2, depth);
+    MoveSorter sorter(board, *thread.search->history, false, ttMove, frame.mateKiller, frame.killer1,
+                      frame.killer2, depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, beta - 1, beta, sorter, searchedMoves);
     loop.inCheck = board.inCheck();
@@ -248,7 +253,7 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
 
     // Transposition table: only the move is used at PV nodes.
     TransHit hit;
-    Move ttMove = transTable.probe(board, hit) ? hit.move : NO_MOVE;
+    Move ttMove = thread.search->transTable->probe(board, hit) ? hit.move : NO_MOVE;
 
     // Internal iterative deepening: without a stored move, a shallower search finds one.
     if (ttMove == NO_MOVE && depth >= IID_MIN_DEPTH) {
@@ -261,7 +266,8 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
         thread.search->params.mateThreatExtension[1] > 0 && hasMateInOne(board, opponent(board.toMove));
 
     // Move loop.
-    MoveSorter sorter(board, true, ttMove, frame.mateKiller, frame.killer1, frame.killer2, depth);
+    MoveSorter sorter(board, *thread.search->history, true, ttMove, frame.mateKiller, frame.killer1,
+                      frame.killer2, depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, alpha, beta, sorter, searchedMoves);
     loop.mateThreat = mateThreat;

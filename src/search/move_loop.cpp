@@ -108,7 +108,8 @@ template <bool AtSplit>
 bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame) {
     const Depth depth = loop.depth;
     // History pruning: late quiet moves that rarely cut here are not even made.
-    if (taken.number > depth + 1 && okToPruneMove(loop.board, taken.move, frame.threatMove, depth))
+    if (taken.number > depth + 1 &&
+        okToPruneMove(*loop.thread.search->history, loop.board, taken.move, frame.threatMove, depth))
         return true;
     // Futility pruning: a quiet move cannot lift a hopeless static value to beta.
     if (depth > FUTILITY_MAX_DEPTH || loop.approximate >= loop.beta) return false;
@@ -178,7 +179,8 @@ bool splitRemainingMoves(MoveLoop& loop, bool pvNode) {
     const SearchState& search = *loop.thread.search;
     return loop.bestValue < loop.beta && search.params.threadCount > 1 &&
            loop.depth >= search.params.minimumSplitDepth && search.iterationNumber < MAX_ITERATIONS &&
-           recruitAvailable(loop.thread) && !mustUnwind(loop.thread) && splitAt(loop, pvNode);
+           search.pool->recruitAvailable(loop.thread) && !mustUnwind(loop.thread) &&
+           search.pool->splitAt(loop, pvNode);
 }
 
 }  // namespace

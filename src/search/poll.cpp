@@ -172,7 +172,8 @@ SearchProgress readProgress(const SearchState& search) {
 
 SearchProgress readProgressWithHashfull(const SearchState& search) {
     SearchProgress progress = readProgress(search);
-    progress.hashfullPermille = transTable.fullnessPermille();
+    // Read by the main thread, whose own batch counts too.
+    progress.hashfullPermille = search.transTable->fullnessPermille(search.threads[0].tableWrites);
     return progress;
 }
 

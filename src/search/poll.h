@@ -27,4 +27,5 @@ int32_t nodesPerSecond(const SearchState& search);
 // The clock, the nodes and their rate from one reading; the table's fullness
 // only on request, since reading it costs a scan of part of the table.
 SearchProgress readProgress(const SearchState& search);
+// The main thread's reading: its own batch of table writes counts too.
 SearchProgress readProgressWithHashfull(const SearchState& search);

@@ -35,6 +35,7 @@ struct SearchFrame {
     int reduction;
 };
 
+class HistoryTable;
 struct WorkerThread;
 struct SearchParameters;
 
@@ -63,7 +64,7 @@ bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed)
 
 Depth moveExtension(const SearchParameters& params, const Board& board, Move move, bool pvNode,
                     bool givesCheck, bool singleReply, bool mateThreat);
-bool okToPruneMove(const Board& board, Move move, Move threat, Depth depth);
+bool okToPruneMove(const HistoryTable& history, const Board& board, Move move, Move threat, Depth depth);
 bool isPassedPawnPush(const Board& board, Move move);
 // pv of frame ply = its currentMove followed by the line of frame ply + 1.
 void updatePv(SearchFrame* stack, int ply);

@@ -77,7 +77,7 @@ Depth moveExtension(const SearchParameters& params, const Board& board, Move mov
     return extension < MAX_EXTENSION ? extension : MAX_EXTENSION;
 }
 
-bool okToPruneMove(const Board& board, Move move, Move threat, Depth depth) {
+bool okToPruneMove(const HistoryTable& history, const Board& board, Move move, Move threat, Depth depth) {
     if (isCastling(move)) return false;
 
     if (threat != NO_MOVE) {
@@ -91,7 +91,7 @@ bool okToPruneMove(const Board& board, Move move, Move threat, Depth depth) {
             return false;
     }
 
-    if (!historySaysPrune(board.pieceOn(moveFrom(move)), move, depth)) return false;
+    if (!history.saysPrune(board.pieceOn(moveFrom(move)), move, depth)) return false;
 
     // Blocking a sliding threat is worth searching unless the blocker is simply lost.
     if (threat != NO_MOVE && isSlider(board.pieceOn(moveFrom(threat))) &&

@@ -1,9 +1,11 @@
 // The state of one running search and of the threads that run it. A
 // SearchState is made by startThinking for each search and owns the limits,
-// the clock, the root's progress, the stop flags and the search log; every
-// thread reaches it through its WorkerThread record, which a node function
-// receives by reference. Flags and counters that more than one thread may
-// touch are relaxed atomics: only eventual visibility is relied on.
+// the clock, the root's progress, the stop flags and the search log; it points
+// at what outlives the search (the transposition table, the history and the
+// thread pool), which the search's owner passes down. Every thread reaches it
+// through its WorkerThread record, which a node function receives by
+// reference. Flags and counters that more than one thread may touch are
+// relaxed atomics: only eventual visibility is relied on.
 #pragma once
 
 #include <atomic>
@@ -17,12 +19,15 @@
 #include "search/search_params.h"
 #include "search/search_reporter.h"
 #include "search/time_manager.h"
+#include "search/tt.h"
 
 constexpr int MAX_THREADS = 8;
 // A poll interval that switches the main thread's polls off, for searches that
 // tests run directly without a search request.
 constexpr int POLLING_OFF = INT32_MAX;
 
+class HistoryTable;
+class ThreadPool;
 struct SplitNode;
 struct SearchState;
 
@@ -43,6 +48,7 @@ struct alignas(64) WorkerThread {
     // Time spent waiting for work at split nodes or for the first split; only
     // the thread itself writes it, the benchmark reads it after the search.
     std::atomic<int64_t> idleMicroseconds{0};
+    FreshWriteBatch tableWrites;  // the thread's saves into the transposition table
     alignas(64) std::atomic<bool> plyOneReSearch{false};
     std::atomic<bool> mustStop{false};   // abandon the current work and unwind
     std::atomic<bool> inLoop{false};     // inside the idle loop
@@ -55,6 +61,10 @@ struct SearchState {
     SearchParameters params{};
     // [thread id]: the records of the params.threadCount threads of the search.
     WorkerThread* threads = nullptr;
+    // Shared by all the threads of the search, and kept for the next search.
+    TransTable* transTable = nullptr;
+    HistoryTable* history = nullptr;
+    ThreadPool* pool = nullptr;  // the threads' pool, for splitting nodes
 
     // Set at the search request.
     int32_t fixedMoveTime = 0;

@@ -12,6 +12,7 @@ void leaveSplit(SplitNode& node, WorkerThread& thread) {
     const int master = node.master;
     // Taken now: once this thread is out, the master may end the whole search.
     const WorkerThread& masterThread = thread.search->threads[master];
+    ThreadPool& pool = *thread.search->pool;
     int stillWorking;
     {
         const std::lock_guard<std::mutex> guard(node.lock);
@@ -23,7 +24,7 @@ void leaveSplit(SplitNode& node, WorkerThread& thread) {
         stillWorking = node.workerCount.fetch_sub(1, std::memory_order_release) - 1;
     }
     // The last one out releases the master's wait; the node may be reused from then on.
-    if (stillWorking == 0 && thread.id != master) signalThread(masterThread);
+    if (stillWorking == 0 && thread.id != master) pool.signalThread(masterThread);
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "platform/platform.h"
 #include "search/root.h"
+#include "search/search_resources.h"
 #include "search/search_state.h"
 #include "search/time_rules.h"
-#include "search/thread_pool.h"
 
 namespace {
 
@@ -50,17 +50,21 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
         search.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
 }
 
-SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
-                            SearchCommandSource& commands, SearchReporter& reporter) {
+SearchOutcome startThinking(SearchResources& resources, const Board& board, const SearchLimits& limits,
+                            const SearchParameters& params, SearchCommandSource& commands,
+                            SearchReporter& reporter) {
     SearchState search;
     search.params = params;
     search.commands = &commands;
     search.reporter = &reporter;
-    search.threads = joinSearch(search);
+    search.transTable = &resources.transTable;
+    search.history = &resources.history;
+    search.pool = &resources.threads;
+    search.threads = resources.threads.joinSearch(search);
     startSearchState(search, limits);
     if (params.searchLogEnabled) openSearchLog(search);
     // Also with one thread, so that workers of an earlier search go to sleep.
-    wakeWorkers(search);
+    resources.threads.wakeWorkers(search);
     if (params.searchLogEnabled) logSearchRequest(search, board, limits);
     applySearchLimits(search, limits);
 
@@ -68,6 +72,6 @@ SearchOutcome startThinking(const Board& board, const SearchLimits& limits, cons
 
     if (params.searchLogEnabled) search.log.close();
     outcome.quit = search.quitAfterSearch;
-    sendWorkersToSleep();
+    resources.threads.sendWorkersToSleep();
     return outcome;
 }

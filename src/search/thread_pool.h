@@ -1,35 +1,91 @@
-// The search's own use of the thread pool: joining a search, waking and
-// sleeping the workers, and splitting a node among the idle threads.
+// The parallel search: worker threads that help the main thread at split
+// nodes. A thread at a deep enough node that has searched a move publishes the
+// node, recruits idle threads, and all of them take the node's remaining moves
+// from the shared sorter until the moves run out or one of them cuts off.
+// Thread 0 is the main thread; workers 1..MAX_THREADS-1 live in their idle
+// loop from start to stop, asleep between searches. The pool owns the thread
+// records, one per thread, the workers' orders and the split nodes; its owner
+// starts and stops it, and a search reaches it through its SearchState.
 #pragma once
+
+#include <atomic>
+#include <memory>
 
 #include "board/board.h"
 #include "board/types.h"
+#include "eval/eval_caches.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "search/threads.h"
 
 struct MoveLoop;
+struct SplitNode;
 
-// Points every thread record at the search about to start and clears its
-// counters; returns the records, [thread id].
-WorkerThread* joinSearch(SearchState& search);
-// Lets workers 1..threadCount-1 take part in the search about to start and
-// sends the others (back) to sleep.
-void wakeWorkers(const SearchState& search);
-// After a search: every worker goes back to sleep.
-void sendWorkersToSleep();
+class ThreadPool {
+public:
+    ThreadPool();
+    // Stops the workers when its owner has not, and releases the caches.
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
 
-// Whether some other thread could be recruited by the master now.
-bool recruitAvailable(const WorkerThread& master);
-// Searches the remaining moves of the master's own node (loop) with the
-// available threads; false when nobody could be recruited, the node then stays
-// the caller's alone. Returns the node's best value in loop.bestValue and, at
-// PV nodes, its alpha in loop.alpha.
-bool splitAt(MoveLoop& loop, bool pvNode);
+    // Creates the workers; once, after the tables are built. A build without
+    // threads searches with the main thread alone.
+    void start();
+    // Ends and joins every worker and releases the split nodes. Harmless when
+    // the workers were never started.
+    void stop();
 
-// Wakes the thread if it blocks waiting for work or for its split node; the
-// caller has already stored what ends that wait.
-void signalThread(const WorkerThread& thread);
+    // Gives threads 0..threadCount-1 their evaluation caches (a kept cache keeps
+    // its contents) and releases those of the other threads; false when memory
+    // ran out, with what failed in shortfall.
+    bool resizeCaches(int threadCount, CacheShortfall& shortfall);
+    // The main thread's caches, for an evaluation outside a search.
+    const EvalCaches& mainThreadEvalCaches() const { return records[0].evalCaches; }
+
+    // Points every thread record at the search about to start and clears its
+    // counters; returns the records, [thread id].
+    WorkerThread* joinSearch(SearchState& search);
+    // Lets workers 1..threadCount-1 take part in the search about to start and
+    // sends the others (back) to sleep.
+    void wakeWorkers(const SearchState& search);
+    // After a search: every worker goes back to sleep.
+    void sendWorkersToSleep() { workersMustSleep = true; }
+
+    // Whether some other thread could be recruited by the master now.
+    bool recruitAvailable(const WorkerThread& master) const;
+    // Searches the remaining moves of the master's own node (loop) with the
+    // available threads; false when nobody could be recruited, the node then
+    // stays the caller's alone. Returns the node's best value in
+    // loop.bestValue and, at PV nodes, its alpha in loop.alpha.
+    bool splitAt(MoveLoop& loop, bool pvNode);
+
+    // Wakes the thread if it blocks waiting for work or for its split node; the
+    // caller has already stored what ends that wait.
+    void signalThread(const WorkerThread& thread);
+
+private:
+    // The worker threads, their locks and signals and the split nodes: made by
+    // start, released by stop.
+    struct Workers;
+
+    bool mayRecruit(const WorkerThread& master, int candidate) const;
+    bool mustSleep(int threadId) const;
+    bool waitIsOver(WorkerThread& thread, const SplitNode& waitNode);
+    bool idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) const;
+    void waitIdle(WorkerThread& thread, const SplitNode* waitNode);
+    void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode);
+
+    // [thread id]: every search thread's record, the main thread's included.
+    // The ids are fixed here, before any worker exists to read them.
+    WorkerThread records[MAX_THREADS]{0, 1, 2, 3, 4, 5, 6, 7};
+    static_assert(MAX_THREADS == 8, "one record with its id per thread");
+    std::unique_ptr<Workers> workers;
+    // True while no search runs: the workers sleep.
+    std::atomic<bool> workersMustSleep{true};
+    std::atomic<bool> workersMustExit{false};
+    // Workers at or above this id sleep; threadCount of the current search.
+    std::atomic<int> awakeThreadLimit{1};
+};
 
 // The thread must unwind: told so directly, or (with more than two threads)
 // a split node it works under has cut off.

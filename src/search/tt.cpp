@@ -8,9 +8,6 @@
 #include <string>
 #include <utility>
 
-
-TransTable transTable;
-
 namespace {
 
 constexpr uint64_t CLUSTER_BYTES = sizeof(TransCluster);
@@ -24,15 +21,6 @@ uint64_t packDataWord(const TransRecord& record) {
            static_cast<uint64_t>(static_cast<uint16_t>(record.depth)) << 48;
 }
 
-// Fresh writes of the calling thread not yet added to the table's shared
-// count: threads add them in batches, so that they do not all write one cache
-// line at every save. The batch belongs to one table and one search.
-struct PendingFreshWrites {
-    const TransTable* table = nullptr;
-    int generation = 0;
-    uint32_t count = 0;
-};
-thread_local PendingFreshWrites pendingFreshWrites;
 constexpr uint32_t FRESH_WRITE_BATCH = 256;
 
 // Positive when slot s should be replaced rather than the current candidate c:
@@ -94,7 +82,7 @@ void TransTable::startNewSearch() {
     freshWrites.store(0, std::memory_order_relaxed);
 }
 
-void TransTable::save(Key key, Value value, Depth depth, Move move, ScoreKind kind) {
+void TransTable::save(Key key, Value value, Depth depth, Move move, ScoreKind kind, FreshWriteBatch& writes) {
     TransCluster& cluster = clusterOf(key);
     const int currentGeneration = generation.load(std::memory_order_relaxed);
     TransRecord slots[CLUSTER_SIZE];
@@ -118,11 +106,10 @@ void TransTable::save(Key key, Value value, Depth depth, Move move, ScoreKind ki
         if (replacementPreference(slots[victim], slots[s], currentGeneration) > 0) victim = s;
     record.packed = packTransWord(move, kind, currentGeneration);
     cluster.entries[victim].store(record);
-    PendingFreshWrites& pending = pendingFreshWrites;
-    if (pending.table != this || pending.generation != currentGeneration) pending = {this, currentGeneration, 0};
-    if (++pending.count == FRESH_WRITE_BATCH) {
+    if (writes.table != this || writes.generation != currentGeneration) writes = {this, currentGeneration, 0};
+    if (++writes.count == FRESH_WRITE_BATCH) {
         freshWrites.fetch_add(FRESH_WRITE_BATCH, std::memory_order_relaxed);
-        pending.count = 0;
+        writes.count = 0;
     }
 }
 
@@ -141,24 +128,21 @@ bool TransTable::probe(Key key, TransHit& hit) const {
     return false;
 }
 
-void TransTable::storePv(const Board& board, const Move* line) {
+void TransTable::storePv(const Board& board, const Move* line, FreshWriteBatch& writes) {
     Board walker = board;
     // Only the keys matter here; an empty trail keeps a long line inside keyTrail.
     walker.trailLength = 0;
     RestoreInfo info;
     for (; *line != NO_MOVE; ++line) {
-        save(walker, VALUE_NONE, 0, *line, SCORE_NO_BOUND);
+        save(walker, VALUE_NONE, 0, *line, SCORE_NO_BOUND, writes);
         walker.doMove(*line, info);
     }
 }
 
-int TransTable::fullnessPermille() const {
+int TransTable::fullnessPermille(const FreshWriteBatch& own) const {
     if (clusterCount == 0) return 0;
     const double entryCount = static_cast<double>(CLUSTER_SIZE) * clusterCount;
-    const PendingFreshWrites& pending = pendingFreshWrites;
-    const bool ownBatch = pending.table == this && pending.generation == generation.load(std::memory_order_relaxed);
-    const double writes = freshWrites.load(std::memory_order_relaxed) + (ownBatch ? pending.count : 0);
+    const bool ownBatch = own.table == this && own.generation == generation.load(std::memory_order_relaxed);
+    const double writes = freshWrites.load(std::memory_order_relaxed) + (ownBatch ? own.count : 0);
     return static_cast<int>(1000.0 * (1.0 - std::exp(writes * std::log(1.0 - 1.0 / entryCount))));
 }
-
-bool initTransTable() { return transTable.tryResize(DEFAULT_HASH_MB); }

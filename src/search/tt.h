@@ -1,4 +1,6 @@
-// Transposition table: one process-wide hash table of search results.
+// Transposition table: a hash table of search results that outlives a search.
+// Its owner shares one table between all the threads of a search on purpose,
+// and gives it to the next search, which finds the moves of the last one there.
 // Each 16-byte entry holds a key, a packed word (best move in bits 0-18, score
 // kind in 20-21, generation in 23-31), a value and a depth; four entries form a
 // 64-byte cluster, and the low bits of the position key pick the cluster.
@@ -83,14 +85,26 @@ uint64_t clusterCountForMegabytes(int64_t mb);
 // The "Hash" range the table accepts: 4 to 4096 megabytes.
 int clampHashMegabytes(int mb);
 
+struct TransTable;
+
+// One thread's fresh writes not yet added to a table's shared count: each
+// thread adds its writes in batches, so that the threads do not all write one
+// cache line at every save. A batch counts for one table and one search; a
+// search thread keeps its batch in its record.
+struct FreshWriteBatch {
+    const TransTable* table = nullptr;
+    int generation = 0;
+    uint32_t count = 0;
+};
+
 struct TransTable {
     uint32_t clusterCount = 0;
     std::unique_ptr<TransCluster[]> table;
     // counter of searches, wrapping from 255 to 0
     std::atomic<uint8_t> generation{0};
     // save calls since startNewSearch that wrote into a slot not holding the
-    // same position. Each thread adds its writes in batches (see tt.cpp), on a
-    // line apart from the fields every probe reads.
+    // same position. Each thread adds its writes in batches (FreshWriteBatch),
+    // on a line apart from the fields every probe reads.
     alignas(64) std::atomic<uint32_t> freshWrites{0};
 
     // Sizes the table to mb megabytes (clamped to 4..4096); keeps the entries
@@ -100,25 +114,21 @@ struct TransTable {
     void clear();
     void startNewSearch();
 
-    void save(Key key, Value value, Depth depth, Move move, ScoreKind kind);
+    // `writes` is the calling thread's batch.
+    void save(Key key, Value value, Depth depth, Move move, ScoreKind kind, FreshWriteBatch& writes);
     bool probe(Key key, TransHit& hit) const;
-    void save(const Board& board, Value value, Depth depth, Move move, ScoreKind kind) {
-        save(board.positionKey, value, depth, move, kind);
+    void save(const Board& board, Value value, Depth depth, Move move, ScoreKind kind, FreshWriteBatch& writes) {
+        save(board.positionKey, value, depth, move, kind, writes);
     }
     bool probe(const Board& board, TransHit& hit) const { return probe(board.positionKey, hit); }
 
     // Writes a line of moves ended by NO_MOVE, from the board's position on,
     // as no-bound entries so that the next iteration finds its moves first.
-    void storePv(const Board& board, const Move* line);
+    void storePv(const Board& board, const Move* line, FreshWriteBatch& writes);
 
-    // Expected share, in thousandths, of the entries touched by freshWrites random writes.
-    int fullnessPermille() const;
+    // Expected share, in thousandths, of the entries touched by freshWrites
+    // random writes, the calling thread's batch `own` included.
+    int fullnessPermille(const FreshWriteBatch& own) const;
 
     TransCluster& clusterOf(Key key) const { return table[key & (clusterCount - 1)]; }
 };
-
-extern TransTable transTable;
-
-// Creates the 32 MB table; called first thing at start-up. False when the
-// memory is missing.
-bool initTransTable();

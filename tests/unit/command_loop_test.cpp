@@ -25,13 +25,10 @@ struct LoopCase {
 
 void PrintTo(const LoopCase& loopCase, std::ostream* out) { *out << loopCase.name; }
 
-class CommandLoopRun : public EngineTablesAndTransTableTest, public testing::WithParamInterface<LoopCase> {
+class CommandLoopRun : public EngineTablesTest, public testing::WithParamInterface<LoopCase> {
 protected:
     void SetUp() override { session.options.set(OptionId::OWN_BOOK, "false"); }
-    void TearDown() override {
-        sizeThreadCachesOrExit(1);
-        chess960Mode = false;
-    }
+    void TearDown() override { chess960Mode = false; }
 
     EngineSession session;
 };

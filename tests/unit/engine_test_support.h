@@ -7,19 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/startup.h"
-#include "search/tt.h"
 
 class EngineTablesTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { initEngineTables(); }
-};
-
-// For tests that also use the transposition table: the table the engine
-// starts with, made before the other tables as at start-up.
-class EngineTablesAndTransTableTest : public EngineTablesTest {
-protected:
-    static void SetUpTestSuite() {
-        initTransTable();
-        EngineTablesTest::SetUpTestSuite();
-    }
 };

@@ -30,7 +30,7 @@ bool isLegalMove(const Board& board, Move move) {
     return std::find(legal.begin(), legal.end(), move) != legal.end();
 }
 
-class RootSearchTest : public EngineTablesAndTransTableTest {
+class RootSearchTest : public EngineTablesTest {
 protected:
     TestSearch test;
     SearchState& state = test.state;

@@ -17,7 +17,7 @@ constexpr const char* AFTER_E4_E5 = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQ
 constexpr const char* AFTER_E4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq -";
 constexpr const char* START_FEN_FIELDS = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
-class PositionCommandTest : public EngineTablesAndTransTableTest {
+class PositionCommandTest : public EngineTablesTest {
 protected:
     // Runs "position <arguments>" and returns what it printed.
     std::string position(const std::string& arguments) {

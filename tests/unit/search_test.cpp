@@ -19,18 +19,16 @@ constexpr Value PAWN_VALUE = PIECE_VALUE_MG[PAWN];
 // the main thread's record and caches, empty table and history, default
 // parameters, no abort, no input polling, and the root move searched
 // at frame 0 so that nodes at ply 1 have a parent frame.
-class SearchTest : public EngineTablesAndTransTableTest {
+class SearchTest : public EngineTablesTest {
 protected:
     SearchFrame stack[SEARCH_STACK_SIZE]{};
     TestSearch test;
     SearchState& state = test.state;
     WorkerThread& thread = test.threads[0];
+    TransTable& transTable = test.resources.transTable;
+    HistoryTable& history = test.resources.history;
 
-    void SetUp() override {
-        transTable.clear();
-        clearHistory();
-        state.time.rootMoveStarted(1);
-    }
+    void SetUp() override { state.time.rootMoveStarted(1); }
 
     // As the root does before searching a move at an iteration of this depth.
     void prepareIteration(Depth depth) { state.iterationNumber = depth / ONE_PLY + 1; }
@@ -127,7 +125,7 @@ TEST_F(SearchTest, QuietCutoffBecomesKillerAndHistoryAndIsStored) {
     EXPECT_EQ(nonPvSearch(board, mateInOneValue(ply), state.params.razorDepth, ply), mateInOneValue(ply));
     EXPECT_EQ(stack[ply].killer1, mate);
     EXPECT_EQ(stack[ply].mateKiller, mate);
-    EXPECT_GT(historyScore(WHITE_ROOK, mate), 0);
+    EXPECT_GT(history.score(WHITE_ROOK, mate), 0);
     TransHit hit;
     ASSERT_TRUE(transTable.probe(board, hit));
     EXPECT_EQ(hit.move, mate);
@@ -171,14 +169,14 @@ TEST_F(SearchTest, MateScoresAreStoredRelativeToTheNode) {
 TEST_F(SearchTest, ShallowMateBoundStillCutsANonPvNode) {
     Board board = boardFromFen(START_FEN);
     const int ply = 2;
-    transTable.save(board, valueToTable(-29950, ply), 2, testMove("g1f3"), SCORE_AT_MOST);
+    transTable.save(board, valueToTable(-29950, ply), 2, testMove("g1f3"), SCORE_AT_MOST, thread.tableWrites);
     const int64_t nodes = nodesOf([&] { EXPECT_EQ(nonPvSearch(board, 0, 20, ply), -29950); });
     EXPECT_EQ(stack[ply].currentMove, testMove("g1f3"));
     EXPECT_EQ(nodes, 1);
 
     // An ordinary bound of too little depth does not cut.
     transTable.clear();
-    transTable.save(board, -300, 2, NO_MOVE, SCORE_AT_MOST);
+    transTable.save(board, -300, 2, NO_MOVE, SCORE_AT_MOST, thread.tableWrites);
     EXPECT_NE(nonPvSearch(board, 0, 4, ply), -300);
 }
 
@@ -353,12 +351,12 @@ TEST_F(SearchTest, OkToPruneMoveKeepsMovesThatAnswerTheThreat) {
     };
     const Depth depth = 6;
     for (const Case& c : cases) {
-        clearHistory();
+        history.clear();
         const Board board = boardFromFen(c.fen);
         const Move move = testMove(c.move);
-        for (int i = 0; i < c.failures; ++i) recordFailure(board.pieceOn(moveFrom(move)), move);
+        for (int i = 0; i < c.failures; ++i) history.recordFailure(board.pieceOn(moveFrom(move)), move);
         const Move threat = c.threat.empty() ? NO_MOVE : testMove(c.threat);
-        EXPECT_EQ(okToPruneMove(board, move, threat, depth), c.expected) << c.fen << " " << c.move;
+        EXPECT_EQ(okToPruneMove(history, board, move, threat, depth), c.expected) << c.fen << " " << c.move;
     }
 }
 

@@ -1,9 +1,10 @@
-// A search of the test's own: a fresh SearchState with the engine's thread
-// records joined to it, the parameters of the default options with one
-// thread, the clock started
-// and no input polling (commands come from a script of the test's, events
-// are written as the protocol's lines),
-// so that a test can call the searches directly and look at what they leave.
+// A search of the test's own: a fresh SearchState with resources of its own
+// (an empty table of the engine's first size, an empty history, and a thread
+// pool whose main thread has its caches) joined to it, the parameters of the
+// default options with one thread, the clock started and no input polling
+// (commands come from a script of the test's, events are written as the
+// protocol's lines), so that a test can call the searches directly and look
+// at what they leave.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 #include "platform/platform.h"
 #include "frontend/search_settings.h"
 #include "frontend/uci_reporter.h"
+#include "search/search_resources.h"
 #include "search/search_state.h"
-#include "search/thread_pool.h"
 
 // Commands for a search, handed out in the order given; then none, and for a
 // search that waits, the end of input (QUIT).
@@ -33,21 +34,23 @@ private:
 struct TestSearch {
     ScriptedCommands commands;
     UciReporter reporter{/*chess960Castling=*/false};
+    SearchResources resources;
     SearchState state;
-    WorkerThread* threads = joinSearch(state);
+    WorkerThread* threads = resources.threads.joinSearch(state);
 
     TestSearch() {
+        EXPECT_TRUE(resources.transTable.tryResize(DEFAULT_HASH_MB));
+        CacheShortfall shortfall;
+        EXPECT_TRUE(resources.threads.resizeCaches(1, shortfall));
         state.threads = threads;
+        state.transTable = &resources.transTable;
+        state.history = &resources.history;
+        state.pool = &resources.threads;
         state.commands = &commands;
         state.reporter = &reporter;
         state.params = searchParametersFromOptions(EngineOptions());
         state.params.threadCount = 1;
         state.searchStartMs = nowMs();
-        for (int id = 0; id < MAX_THREADS; ++id) {
-            threads[id].idle = false;
-            threads[id].reportLineNow = false;
-            threads[id].mustStop = false;
-        }
     }
     TestSearch(const TestSearch&) = delete;
     TestSearch& operator=(const TestSearch&) = delete;

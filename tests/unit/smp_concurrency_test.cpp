@@ -18,22 +18,18 @@
 
 namespace {
 
-// Searches as the root would, with the workers started for the suite and
-// woken for each search as a "go" wakes them.
-class SmpConcurrencyTest : public EngineTablesAndTransTableTest {
+// Searches as the root would, with the workers of the test's own pool
+// started for each test and woken for each search as a "go" wakes them.
+class SmpConcurrencyTest : public EngineTablesTest {
 protected:
-    static void SetUpTestSuite() {
-        EngineTablesAndTransTableTest::SetUpTestSuite();
-        startWorkers();
-    }
-    static void TearDownTestSuite() { stopWorkers(); }
-
     SearchFrame stack[SEARCH_STACK_SIZE]{};
     TestSearch test;
     SearchState& state = test.state;
     WorkerThread* threads = test.threads;
+    ThreadPool& pool = test.resources.threads;
 
     void SetUp() override {
+        pool.start();
         state.time.rootMoveStarted(1);
     }
 
@@ -41,14 +37,14 @@ protected:
 
     // A fresh search with the given number of threads.
     void useThreads(int threadCount) {
-        sendWorkersToSleep();
+        pool.sendWorkersToSleep();
         state.params.threadCount = threadCount;
         CacheShortfall shortfall;
-        ASSERT_TRUE(resizeThreadCaches(threadCount, shortfall));
-        transTable.clear();
-        clearHistory();
+        ASSERT_TRUE(pool.resizeCaches(threadCount, shortfall));
+        test.resources.transTable.clear();
+        test.resources.history.clear();
         for (int id = 0; id < MAX_THREADS; ++id) threads[id].nodes.store(0);
-        wakeWorkers(state);
+        pool.wakeWorkers(state);
     }
 
     Value pvSearch(Board& board, Depth depth) {
@@ -84,7 +80,7 @@ TEST_P(SmpConcurrencySearchTest, MiddlegameSearchesGiveALegalMoveAndLeaveTheBoar
             EXPECT_GT(value, -MATE_BOUND) << fen;
             EXPECT_LT(value, MATE_BOUND) << fen;
             EXPECT_TRUE(isLegal(board, stack[1].pv[1])) << fen;
-            transTable.clear();
+            test.resources.transTable.clear();
         }
     }
     // The helpers took part.
@@ -123,14 +119,14 @@ TEST_F(SmpConcurrencyTest, NonPvNodeWellAboveBetaFailsHighWithFourThreads) {
 
 TEST_F(SmpConcurrencyTest, WorkersStopAndStartAgainWhileAwake) {
     useThreads(4);
-    stopWorkers();
-    startWorkers();
+    pool.stop();
+    pool.start();
     useThreads(4);
     Board board = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     EXPECT_TRUE(isLegal(board, (pvSearch(board, 10), stack[1].pv[1])));
-    stopWorkers();
-    stopWorkers();  // a second stop finds nothing to do
-    startWorkers();
+    pool.stop();
+    pool.stop();  // a second stop finds nothing to do
+    pool.start();
 }
 
 }  // namespace

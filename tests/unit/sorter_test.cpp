@@ -16,7 +16,7 @@ namespace {
 
 class SorterTest : public EngineTablesTest {
 protected:
-    void SetUp() override { clearHistory(); }
+    HistoryTable history;
 
     static const std::vector<Board>& playoutPositions() {
         static const std::vector<Board> positions = randomPlayoutPositions(3, 60);
@@ -30,9 +30,9 @@ std::vector<Move> drain(MoveSorter& sorter) {
     return moves;
 }
 
-std::vector<Move> sortedDrain(const Board& board, bool pvNode, Move ttMove, Move mateKiller, Move killer1,
-                              Move killer2, Depth depth) {
-    MoveSorter sorter(board, pvNode, ttMove, mateKiller, killer1, killer2, depth);
+std::vector<Move> sortedDrain(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove,
+                              Move mateKiller, Move killer1, Move killer2, Depth depth) {
+    MoveSorter sorter(board, history, pvNode, ttMove, mateKiller, killer1, killer2, depth);
     return sortedMoves(drain(sorter));
 }
 
@@ -49,10 +49,10 @@ std::vector<Move> legalQuiescenceMoves(const Board& board, bool withChecks) {
     return sortedMoves(legal);
 }
 
-void fillHistoryAtRandom(std::mt19937& random) {
+void fillHistoryAtRandom(HistoryTable& history, std::mt19937& random) {
     for (int i = 0; i < 2000; ++i) {
         const Piece piece = makePiece(random() % 2, PAWN + random() % 6);
-        recordSuccess(piece, makeMove(0, random() % 64), random() % 12);
+        history.recordSuccess(piece, makeMove(0, random() % 64), random() % 12);
     }
 }
 
@@ -64,7 +64,7 @@ void fillHistoryAtRandom(std::mt19937& random) {
 // the legal moves, each once.
 TEST_F(SorterTest, ReturnsEveryLegalMoveOnceOverPlayouts) {
     std::mt19937 random(7);
-    fillHistoryAtRandom(random);
+    fillHistoryAtRandom(history, random);
     std::vector<Move> pool;
     for (const Board& board : playoutPositions()) {
         for (const Move move : legalMoveSet(board)) pool.push_back(move);
@@ -84,21 +84,21 @@ TEST_F(SorterTest, ReturnsEveryLegalMoveOnceOverPlayouts) {
             for (const Depth depth : {1, 3 * ONE_PLY}) {
                 const Move ttMove = anyMove();
                 const Move mateKiller = random() % 4 == 0 ? ttMove : anyMove();
-                ASSERT_EQ(sortedDrain(board, pvNode, ttMove, mateKiller, anyMove(), anyMove(), depth), legal)
+                ASSERT_EQ(sortedDrain(board, history, pvNode, ttMove, mateKiller, anyMove(), anyMove(), depth), legal)
                     << board.toFen();
             }
         }
         if (board.inCheck()) {
             // In check every depth uses the evasions.
             for (const Depth depth : {0, -ONE_PLY}) {
-                ASSERT_EQ(sortedDrain(board, false, anyMove(), NO_MOVE, NO_MOVE, NO_MOVE, depth), legal)
+                ASSERT_EQ(sortedDrain(board, history, false, anyMove(), NO_MOVE, NO_MOVE, NO_MOVE, depth), legal)
                     << board.toFen();
             }
         } else {
-            ASSERT_EQ(sortedDrain(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 0),
+            ASSERT_EQ(sortedDrain(board, history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 0),
                       legalQuiescenceMoves(board, true))
                 << board.toFen();
-            ASSERT_EQ(sortedDrain(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, -ONE_PLY),
+            ASSERT_EQ(sortedDrain(board, history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, -ONE_PLY),
                       legalQuiescenceMoves(board, false))
                 << board.toFen();
         }
@@ -115,9 +115,9 @@ constexpr std::string_view ORDER_FEN = "4k3/1p6/p7/3q4/4P3/2N5/8/R3K3 w - - 0 1"
 
 TEST_F(SorterTest, MainSequenceRunsHashKillerCapturesKillersHistoryThenLosingCaptures) {
     const Board board = boardFromFen(ORDER_FEN);
-    recordSuccess(WHITE_KING, testMove("e1e2"), 10);
-    recordSuccess(WHITE_ROOK, testMove("a1a4"), 5);
-    MoveSorter sorter(board, false, testMove("c3b5"), testMove("e4e5"), testMove("a1a2"), testMove("e1f1"),
+    history.recordSuccess(WHITE_KING, testMove("e1e2"), 10);
+    history.recordSuccess(WHITE_ROOK, testMove("a1a4"), 5);
+    MoveSorter sorter(board, history, false, testMove("c3b5"), testMove("e4e5"), testMove("a1a2"), testMove("e1f1"),
                       4 * ONE_PLY);
     const std::vector<Move> moves = drain(sorter);
     ASSERT_EQ(moves.size(), legalMoveSet(board).size());
@@ -130,7 +130,7 @@ TEST_F(SorterTest, MainSequenceRunsHashKillerCapturesKillersHistoryThenLosingCap
 TEST_F(SorterTest, HashMoveThatIsAlsoAKillerComesOnce) {
     const Board board = boardFromFen(ORDER_FEN);
     const Move hashMove = testMove("c3b5");
-    MoveSorter sorter(board, false, hashMove, NO_MOVE, hashMove, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter sorter(board, history, false, hashMove, NO_MOVE, hashMove, NO_MOVE, 4 * ONE_PLY);
     const std::vector<Move> moves = drain(sorter);
     EXPECT_EQ(moves.front(), hashMove);
     EXPECT_EQ(std::count(moves.begin(), moves.end(), hashMove), 1);
@@ -139,13 +139,13 @@ TEST_F(SorterTest, HashMoveThatIsAlsoAKillerComesOnce) {
 TEST_F(SorterTest, MateKillerEqualToHashMoveIsDroppedAndACaptureKillerComesOnce) {
     const Board board = boardFromFen(ORDER_FEN);
     const Move hashMove = testMove("c3b5");
-    MoveSorter same(board, false, hashMove, hashMove, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter same(board, history, false, hashMove, hashMove, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     EXPECT_EQ(same.mateKiller, NO_MOVE);
     const std::vector<Move> sameMoves = drain(same);
     EXPECT_EQ(std::count(sameMoves.begin(), sameMoves.end(), hashMove), 1);
 
     const Move captureKiller = testMove("c3d5");
-    MoveSorter capture(board, false, hashMove, captureKiller, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter capture(board, history, false, hashMove, captureKiller, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     const std::vector<Move> moves = drain(capture);
     EXPECT_EQ(std::vector<Move>(moves.begin(), moves.begin() + 3), testMoves({"c3b5", "c3d5", "e4d5"}));
     EXPECT_EQ(std::count(moves.begin(), moves.end(), captureKiller), 1);
@@ -154,7 +154,7 @@ TEST_F(SorterTest, MateKillerEqualToHashMoveIsDroppedAndACaptureKillerComesOnce)
 TEST_F(SorterTest, KillerNotPlayableHereIsNeverReturned) {
     // The e2 knight is pinned: its moves are generated but illegal.
     const Board board = boardFromFen("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
-    MoveSorter sorter(board, false, NO_MOVE, NO_MOVE, testMove("e2c3"), testMove("a2a4"), 4 * ONE_PLY);
+    MoveSorter sorter(board, history, false, NO_MOVE, NO_MOVE, testMove("e2c3"), testMove("a2a4"), 4 * ONE_PLY);
     EXPECT_EQ(sortedMoves(drain(sorter)), legalMoveSet(board));
 }
 
@@ -166,7 +166,7 @@ TEST_F(SorterTest, KillerNotPlayableHereIsNeverReturned) {
 // next) and come after every quiet move.
 TEST_F(SorterTest, LosingCapturesComeLastInTheOrderSetAside) {
     const Board board = boardFromFen("7k/4p3/3p4/2p3p1/1p1R1p2/8/8/7K w - - 0 1");
-    MoveSorter sorter(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter sorter(board, history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     const std::vector<Move> moves = drain(sorter);
     ASSERT_EQ(sortedMoves(moves), legalMoveSet(board));
     ASSERT_GE(moves.size(), 3u);
@@ -178,13 +178,13 @@ TEST_F(SorterTest, EnPassantIsALosingCaptureInTheMainSequenceButNotInQuiescence)
     const Board board = boardFromFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 2");
     const Move enPassant = testMove("e5d6ep");
 
-    MoveSorter mainSequence(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter mainSequence(board, history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     const std::vector<Move> moves = drain(mainSequence);
     EXPECT_EQ(moves.back(), enPassant);
     ASSERT_EQ(mainSequence.badCaptureCount, 1);
     EXPECT_EQ(mainSequence.badCaptures[0].score, -1);  // empty destination 0, minus the pawn's type 1
 
-    MoveSorter quiescence(board, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, -ONE_PLY);
+    MoveSorter quiescence(board, history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, -ONE_PLY);
     EXPECT_EQ(quiescence.nextMove(), enPassant);
     EXPECT_EQ(quiescence.moves[0].score, 0);
     EXPECT_EQ(quiescence.nextMove(), NO_MOVE);
@@ -199,7 +199,7 @@ TEST_F(SorterTest, InCheckEveryDepthGivesAllEvasionsHashMoveFirst) {
     const std::vector<Move> legal = legalMoveSet(board);
     const Move hashMove = testMove("d2e3");
     for (const Depth depth : {4 * ONE_PLY, 0, -3 * ONE_PLY}) {
-        MoveSorter sorter(board, false, hashMove, NO_MOVE, NO_MOVE, NO_MOVE, depth);
+        MoveSorter sorter(board, history, false, hashMove, NO_MOVE, NO_MOVE, NO_MOVE, depth);
         const Move first = sorter.nextMove();
         EXPECT_EQ(first, hashMove) << depth;
         EXPECT_EQ(sorter.phaseMoveCount(), static_cast<int>(legal.size())) << depth;
@@ -214,10 +214,10 @@ TEST_F(SorterTest, InCheckEveryDepthGivesAllEvasionsHashMoveFirst) {
 
 TEST_F(SorterTest, PvNodesTakeQuietMovesStrictlyByHistory) {
     std::mt19937 random(11);
-    fillHistoryAtRandom(random);
+    fillHistoryAtRandom(history, random);
     for (const Board& board : playoutPositions()) {
         if (board.inCheck()) continue;
-        MoveSorter sorter(board, true, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+        MoveSorter sorter(board, history, true, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
         int32_t previous = HISTORY_MAX;
         while (sorter.nextMove() != NO_MOVE) {
             if (SORTER_PHASES[sorter.phaseIndex] != PHASE_NON_CAPTURES) continue;
@@ -233,7 +233,7 @@ TEST_F(SorterTest, PvNodesTakeQuietMovesStrictlyByHistory) {
 
 TEST_F(SorterTest, LockedSorterSharedByThreadsHandsOutEachMoveOnceAndStaysFinished) {
     const Board board = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    MoveSorter sorter(board, true, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
+    MoveSorter sorter(board, history, true, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, 4 * ONE_PLY);
     std::mutex lock;
     const auto nextMoveLocked = [&] {
         const std::lock_guard<std::mutex> guard(lock);

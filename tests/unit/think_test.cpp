@@ -367,17 +367,68 @@ TEST_F(ThinkOptionsTest, OutOfRangeValuesAreLimitedToTheDeclaredRange) {
     EXPECT_EQ(p.threadCount, MAX_THREADS);
 }
 
+// ---- What a search leaves to its owner ---------------------------------------
+
+// Searches of the start position through startThinking, each owner with its
+// own table, history and threads.
+class ThinkOwnerTest : public EngineTablesTest {
+protected:
+    void SetUp() override {
+        for (SearchResources* owner : {&first, &second}) {
+            ASSERT_TRUE(owner->transTable.tryResize(MIN_HASH_MB));
+            CacheShortfall shortfall;
+            ASSERT_TRUE(owner->threads.resizeCaches(1, shortfall));
+        }
+        ASSERT_TRUE(board.setFromFen(START_FEN));
+    }
+
+    void think(SearchResources& owner, int depth) {
+        SearchLimits limits;
+        limits.depth = depth;
+        SearchParameters params = searchParametersFromOptions();
+        params.threadCount = 1;
+        ScriptedCommands commands;
+        UciReporter reporter;
+        testing::internal::CaptureStdout();
+        startThinking(owner, board, limits, params, commands, reporter);
+        testing::internal::GetCapturedStdout();
+    }
+
+    // Whether any quiet move of any piece has a history score.
+    static bool hasLearnt(const HistoryTable& history) {
+        for (Piece piece = 0; piece < PIECE_CODE_COUNT; ++piece)
+            for (Square to = 0; to < SQUARE_COUNT; ++to)
+                if (history.score(piece, makeMove(0, to)) != 0) return true;
+        return false;
+    }
+
+    SearchResources first;
+    SearchResources second;
+    Board board;
+};
+
+// The next search of the owner finds the table's moves and orders its root
+// moves by the history before clearing it; another owner sees neither.
+TEST_F(ThinkOwnerTest, TableAndHistoryOutliveTheSearchAndStayWithTheirOwner) {
+    think(first, 6);
+    TransHit hit;
+    EXPECT_TRUE(first.transTable.probe(board, hit));
+    EXPECT_TRUE(hasLearnt(first.history));
+    EXPECT_FALSE(second.transTable.probe(board, hit));
+    EXPECT_FALSE(hasLearnt(second.history));
+
+    think(second, 6);
+    EXPECT_TRUE(second.transTable.probe(board, hit));
+}
+
 // ---- A whole request --------------------------------------------------------
 
 // Runs real (depth-limited) searches of the start position in a session of
-// its own; restores the thread caches afterwards.
-class ThinkRequestTest : public EngineTablesAndTransTableTest {
+// its own.
+class ThinkRequestTest : public EngineTablesTest {
 protected:
     void SetUp() override { ASSERT_TRUE(board.setFromFen(START_FEN)); }
-    void TearDown() override {
-        sizeThreadCachesOrExit(1);
-        chess960Mode = false;
-    }
+    void TearDown() override { chess960Mode = false; }
 
     void go(const std::string& arguments) {
         TokenReader reader(arguments);
@@ -387,7 +438,7 @@ protected:
     // The threads whose records hold evaluation caches.
     int threadsWithCaches() {
         SearchState unused;
-        const WorkerThread* threads = joinSearch(unused);
+        const WorkerThread* threads = session.search.threads.joinSearch(unused);
         int count = 0;
         for (int id = 0; id < MAX_THREADS; ++id) count += threads[id].evalCaches.material != nullptr;
         return count;
@@ -426,7 +477,7 @@ TEST_F(ThinkRequestTest, CastlingNotationFollowsTheOptionAtEachRequest) {
 
 TEST_F(ThinkRequestTest, EveryThreadRecordStartsTheSearchAfresh) {
     SearchState earlier;
-    WorkerThread* threads = joinSearch(earlier);
+    WorkerThread* threads = session.search.threads.joinSearch(earlier);
     threads[MAX_THREADS - 1].nodes = 1234;
     threads[MAX_THREADS - 1].plyOneReSearch = true;
     go("depth 1 movetime 100000");
@@ -450,16 +501,18 @@ TEST_F(ThinkRequestTest, IsreadyAppliesTheHashAndThreadsOptions) {
     options.set("Hash", "8");
     options.set("Threads", "3");
     dispatchCommand(session, "isready");
-    EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(8));
+    EXPECT_EQ(session.search.transTable.clusterCount, clusterCountForMegabytes(8));
     EXPECT_EQ(threadsWithCaches(), 3);
     options.set("Hash", std::to_string(DEFAULT_HASH_MB));
     dispatchCommand(session, "isready");
-    EXPECT_EQ(transTable.clusterCount, clusterCountForMegabytes(DEFAULT_HASH_MB));
+    EXPECT_EQ(session.search.transTable.clusterCount, clusterCountForMegabytes(DEFAULT_HASH_MB));
 }
 TEST_F(ThinkRequestTest, ClearHashEmptiesTheTableOncePerPress) {
     constexpr Key UNRELATED_KEY = 0x123456789abcdefULL;
+    TransTable& transTable = session.search.transTable;
     TransHit hit;
-    transTable.save(UNRELATED_KEY, 0, 20, NO_MOVE, SCORE_NO_BOUND);
+    FreshWriteBatch writes;
+    transTable.save(UNRELATED_KEY, 0, 20, NO_MOVE, SCORE_NO_BOUND, writes);
     go("depth 1");
     EXPECT_TRUE(transTable.probe(UNRELATED_KEY, hit));
 

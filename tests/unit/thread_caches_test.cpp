@@ -11,15 +11,13 @@ namespace {
 
 class ThreadCachesTest : public EngineTablesTest {
 protected:
+    ThreadPool pool;
     SearchState search;
-    WorkerThread* threads = joinSearch(search);
+    WorkerThread* threads = pool.joinSearch(search);
 
-    // Back to the start-up state: caches for the main thread alone.
-    void TearDown() override { resize(1); }
-
-    static void resize(int threadCount) {
+    void resize(int threadCount) {
         CacheShortfall shortfall;
-        ASSERT_TRUE(resizeThreadCaches(threadCount, shortfall));
+        ASSERT_TRUE(pool.resizeCaches(threadCount, shortfall));
     }
 
     bool hasCaches(int id) const {
@@ -58,8 +56,8 @@ TEST_F(ThreadCachesTest, MoreThreadsThanRecordsFillEveryRecordAndNoneReleasesAll
 
 TEST_F(ThreadCachesTest, TheMainThreadsCachesServeEvaluationsOutsideASearch) {
     resize(1);
-    EXPECT_EQ(mainThreadEvalCaches().material, threads[0].evalCaches.material);
-    EXPECT_NE(mainThreadEvalCaches().pawns, nullptr);
+    EXPECT_EQ(pool.mainThreadEvalCaches().material, threads[0].evalCaches.material);
+    EXPECT_NE(pool.mainThreadEvalCaches().pawns, nullptr);
 }
 
 }  // namespace

@@ -40,15 +40,16 @@ struct ThreadTally {
 
 void hammer(TransTable& table, int threadId, ThreadTally& tally, std::atomic<int>& fullnessSeen) {
     uint64_t state = static_cast<uint64_t>(threadId) * 0x1234567ULL;
+    FreshWriteBatch writes;
     for (int i = 0; i < OPERATIONS_PER_THREAD; ++i) {
         // The main thread reads the fullness for its progress lines while the others save.
-        if (threadId == 0 && i % 1000 == 0) fullnessSeen.store(table.fullnessPermille());
+        if (threadId == 0 && i % 1000 == 0) fullnessSeen.store(table.fullnessPermille(writes));
         const uint64_t draw = mix(state++);
         const Key key = poolKey(draw % KEY_POOL_SIZE);
         if (draw & (1ULL << 40)) {
             // Some saves pass no move, which keeps a stored one or leaves the slot empty of a move.
             const Move move = (draw & (3ULL << 41)) == 0 ? NO_MOVE : moveFor(key);
-            table.save(key, valueFor(key), depthFor(key), move, kindFor(key));
+            table.save(key, valueFor(key), depthFor(key), move, kindFor(key), writes);
             continue;
         }
         TransHit hit;

@@ -65,6 +65,12 @@ TEST(TransTable, EntryRecordsRoundTripThroughBothWords) {
 struct SmallTable : TransTable {
     SmallTable() { tryResize(MIN_HASH_MB); }
 
+    // The batch of the test's thread, which does all the writing.
+    FreshWriteBatch writes;
+    void save(Key key, Value value, Depth depth, Move move, ScoreKind kind) {
+        TransTable::save(key, value, depth, move, kind, writes);
+    }
+
     // Distinct keys that all fall into the cluster of BASE_KEY.
     Key sameClusterKey(int n) const { return BASE_KEY + static_cast<Key>(n) * clusterCount; }
 
@@ -137,23 +143,24 @@ TEST(TransTable, FailedResizeKeepsThePreviousTable) {
 
 TEST(TransTable, HashOptionTooLargeForTheMachineKeepsTheTable) {
     if (!ALLOCATION_FAILURE_RETURNS) GTEST_SKIP() << "allocation failure ends sanitized processes";
-    initTransTable();
-    transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT);
+    TransTable transTable;
+    ASSERT_TRUE(transTable.tryResize(DEFAULT_HASH_MB));
+    FreshWriteBatch writes;
+    transTable.save(BASE_KEY, 11, 6, STORED_MOVE, SCORE_EXACT, writes);
     EngineOptions options;
     options.set("Hash", "4096");
     testing::internal::CaptureStdout();
     {
         AddressSpaceCap cap;
-        applyTableOptions(options);
+        applyHashOption(options, transTable);
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "info string Could not allocate 4096 MB for the hash table; keeping 32 MB\n");
     options.set("Hash", "32");
-    applyTableOptions(options);
+    applyHashOption(options, transTable);
     TransHit hit;
     EXPECT_TRUE(transTable.probe(BASE_KEY, hit));
     EXPECT_EQ(hit.move, STORED_MOVE);
-    transTable.clear();
 }
 
 TEST(TransTable, FailedAllocationAtStartUpIsFatal) {
@@ -161,7 +168,8 @@ TEST(TransTable, FailedAllocationAtStartUpIsFatal) {
     EXPECT_EXIT(
         {
             AddressSpaceCap cap;
-            resizeTransTableOrExit(MAX_HASH_MB + 1);
+            TransTable table;
+            resizeTransTableOrExit(table, MAX_HASH_MB + 1);
         },
         ::testing::ExitedWithCode(1), "^Failed to allocate 4096 MB for transposition table.\n$");
 }
@@ -310,15 +318,15 @@ TEST(TransTable, FullnessCountsFreshWritesSinceTheSearchStarted) {
     auto writeAll = [&] {
         for (uint32_t key = 1; key <= entryCount; ++key) table.save(key, 0, 1, NO_MOVE, SCORE_EXACT);
     };
-    EXPECT_EQ(table.fullnessPermille(), 0);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 0);
     table.startNewSearch();
     writeAll();
-    EXPECT_EQ(table.fullnessPermille(), 632);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 632);
     // Writing the same positions again touches no new slot.
     writeAll();
-    EXPECT_EQ(table.fullnessPermille(), 632);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 632);
     table.startNewSearch();
-    EXPECT_EQ(table.fullnessPermille(), 0);
+    EXPECT_EQ(table.fullnessPermille(table.writes), 0);
 }
 
 TEST(TransTable, ClearZeroesEveryEntry) {
@@ -366,7 +374,7 @@ TEST_F(TransTablePv, StorePvWritesEachPositionOfTheLine) {
     afterFirst.doMove(line[0], info);
     table.save(afterFirst.positionKey, 250, 12, makeMove(51, 35), SCORE_EXACT);
 
-    table.storePv(board, line);
+    table.storePv(board, line, table.writes);
 
     EXPECT_EQ(board.positionKey, rootKey);
     Board walker = board;

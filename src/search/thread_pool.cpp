@@ -29,64 +29,9 @@ struct alignas(64) ThreadSignal {
     std::condition_variable condition;
 };
 
-// Everything the workers share, created by startWorkers. It is never destroyed
-// while a worker might still use it, so that an exit without stopWorkers is safe.
-struct WorkerPool {
-    std::thread handles[MAX_THREADS];
-    std::mutex splitMutex;  // opening and closing of split nodes, recruitment fields
-    std::mutex wakeMutex;
-    std::condition_variable wakeCondition;
-    ThreadSignal signals[MAX_THREADS];
-    SplitNode splitNodes[MAX_THREADS][MAX_SPLITS_PER_THREAD];  // [owner][nesting]
-};
-
-// [thread id]: every search thread's record, the main thread's included. The
-// ids are fixed here, before any worker exists to read them.
-WorkerThread threadRecords[MAX_THREADS] = {0, 1, 2, 3, 4, 5, 6, 7};
-static_assert(MAX_THREADS == 8, "one record with its id per thread");
-WorkerPool* pool = nullptr;
-// True while no search runs: the workers sleep.
-std::atomic<bool> workersMustSleep{true};
-std::atomic<bool> workersMustExit{false};
-// Workers at or above this id sleep; threadCount of the current search.
-std::atomic<int> awakeThreadLimit{1};
-
-bool mayRecruit(const WorkerThread& master, int candidate) {
-    const WorkerThread& worker = threadRecords[candidate];
-    if (candidate == master.id || !worker.idle.load(std::memory_order_relaxed)) return false;
-    const int owned = worker.ownedSplitCount.load(std::memory_order_relaxed);
-    // A thread waiting for its own split node helps only the threads working for it.
-    return owned == 0 || master.search->params.threadCount == 2 ||
-           pool->splitNodes[candidate][owned - 1].recruited[master.id].load(std::memory_order_relaxed) != 0;
-}
-
-bool mustSleep(int threadId) {
-    return !workersMustExit.load(std::memory_order_relaxed) &&
-           (workersMustSleep.load(std::memory_order_relaxed) ||
-            threadId >= awakeThreadLimit.load(std::memory_order_relaxed));
-}
-
 // Frames 0..ply, and the two below, whose killers the node's children read.
 void copyFrames(SearchFrame* to, const SearchFrame* from, int ply) {
     for (int p = 0; p <= ply + 2; ++p) to[p] = from[p];
-}
-
-// Leaving the wait for waitNode is decided under splitMutex, so that no
-// recruiter can pick this thread in between.
-bool waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
-    if (waitNode.workerCount.load(std::memory_order_acquire) != 0) return false;
-    const std::lock_guard<std::mutex> guard(pool->splitMutex);
-    if (thread.workReady.load(std::memory_order_acquire)) return false;
-    thread.idle.store(false, std::memory_order_relaxed);
-    return true;
-}
-
-// Whether an idle thread has a reason to leave its wait: work assigned, its
-// split node finished, or (for a worker) a change of its sleep or exit orders.
-bool idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) {
-    if (thread.workReady.load(std::memory_order_acquire)) return true;
-    if (waitNode != nullptr && waitNode->workerCount.load(std::memory_order_acquire) == 0) return true;
-    return thread.id != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(thread.id));
 }
 
 void pauseBriefly() {
@@ -97,17 +42,77 @@ void pauseBriefly() {
 #endif
 }
 
+void assignWork(SplitNode& node, WorkerThread& thread) {
+    thread.currentSplit.store(&node, std::memory_order_relaxed);
+    thread.idle.store(false, std::memory_order_relaxed);
+    thread.mustStop.store(false, std::memory_order_relaxed);
+    thread.workReady.store(true, std::memory_order_release);
+}
+
+}  // namespace
+
+// Everything the workers share, created by start. The worker threads end in
+// stop before it goes.
+struct ThreadPool::Workers {
+    std::thread handles[MAX_THREADS];
+    std::mutex splitMutex;  // opening and closing of split nodes, recruitment fields
+    std::mutex wakeMutex;
+    std::condition_variable wakeCondition;
+    ThreadSignal signals[MAX_THREADS];
+    SplitNode splitNodes[MAX_THREADS][MAX_SPLITS_PER_THREAD];  // [owner][nesting]
+};
+
+ThreadPool::ThreadPool() = default;
+
+ThreadPool::~ThreadPool() {
+    stop();
+    for (WorkerThread& thread : records) releaseEvalCaches(thread.evalCaches);
+}
+
+bool ThreadPool::mayRecruit(const WorkerThread& master, int candidate) const {
+    const WorkerThread& worker = records[candidate];
+    if (candidate == master.id || !worker.idle.load(std::memory_order_relaxed)) return false;
+    const int owned = worker.ownedSplitCount.load(std::memory_order_relaxed);
+    // A thread waiting for its own split node helps only the threads working for it.
+    return owned == 0 || master.search->params.threadCount == 2 ||
+           workers->splitNodes[candidate][owned - 1].recruited[master.id].load(std::memory_order_relaxed) != 0;
+}
+
+bool ThreadPool::mustSleep(int threadId) const {
+    return !workersMustExit.load(std::memory_order_relaxed) &&
+           (workersMustSleep.load(std::memory_order_relaxed) ||
+            threadId >= awakeThreadLimit.load(std::memory_order_relaxed));
+}
+
+// Leaving the wait for waitNode is decided under splitMutex, so that no
+// recruiter can pick this thread in between.
+bool ThreadPool::waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
+    if (waitNode.workerCount.load(std::memory_order_acquire) != 0) return false;
+    const std::lock_guard<std::mutex> guard(workers->splitMutex);
+    if (thread.workReady.load(std::memory_order_acquire)) return false;
+    thread.idle.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+// Whether an idle thread has a reason to leave its wait: work assigned, its
+// split node finished, or (for a worker) a change of its sleep or exit orders.
+bool ThreadPool::idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) const {
+    if (thread.workReady.load(std::memory_order_acquire)) return true;
+    if (waitNode != nullptr && waitNode->workerCount.load(std::memory_order_acquire) == 0) return true;
+    return thread.id != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(thread.id));
+}
+
 // Spins a little, then blocks until signalThread. The main thread waiting at
 // its split node wakes every poll period to read input and check the clock,
 // so that "stop", "isready" and the time limits are served while it waits.
-void waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
+void ThreadPool::waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
     for (int round = 0; round < IDLE_SPIN_ROUNDS; ++round) {
         if (idleWaitIsOver(thread, waitNode)) return;
         pauseBriefly();
     }
-    ThreadSignal& signal = pool->signals[thread.id];
+    ThreadSignal& signal = workers->signals[thread.id];
     std::unique_lock<std::mutex> lock(signal.mutex);
-    const auto over = [&thread, waitNode] { return idleWaitIsOver(thread, waitNode); };
+    const auto over = [this, &thread, waitNode] { return idleWaitIsOver(thread, waitNode); };
     if (thread.id != 0 || waitNode == nullptr) {
         signal.condition.wait(lock, over);
         return;
@@ -119,7 +124,7 @@ void waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
 
 // The life of a worker (waitNode null) between searches and at split nodes,
 // and the wait of a master for its split node.
-void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
+void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
     const int threadId = thread.id;
     thread.inLoop.store(true, std::memory_order_release);
     for (;;) {
@@ -128,8 +133,8 @@ void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
             return;
         }
         if (threadId != 0 && mustSleep(threadId)) {
-            std::unique_lock<std::mutex> lock(pool->wakeMutex);
-            pool->wakeCondition.wait(lock, [threadId] { return !mustSleep(threadId); });
+            std::unique_lock<std::mutex> lock(workers->wakeMutex);
+            workers->wakeCondition.wait(lock, [this, threadId] { return !mustSleep(threadId); });
             continue;
         }
         if (thread.workReady.load(std::memory_order_acquire)) {
@@ -147,40 +152,31 @@ void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
     }
 }
 
-void assignWork(SplitNode& node, WorkerThread& thread) {
-    thread.currentSplit.store(&node, std::memory_order_relaxed);
-    thread.idle.store(false, std::memory_order_relaxed);
-    thread.mustStop.store(false, std::memory_order_relaxed);
-    thread.workReady.store(true, std::memory_order_release);
-}
-
-}  // namespace
-
 // Taking the lock orders the caller's store before the waiter's test.
-void signalThread(const WorkerThread& thread) {
-    ThreadSignal& signal = pool->signals[thread.id];
+void ThreadPool::signalThread(const WorkerThread& thread) {
+    ThreadSignal& signal = workers->signals[thread.id];
     const std::lock_guard<std::mutex> lock(signal.mutex);
     signal.condition.notify_one();
 }
 
-bool recruitAvailable(const WorkerThread& master) {
-    if (pool == nullptr) return false;
+bool ThreadPool::recruitAvailable(const WorkerThread& master) const {
+    if (workers == nullptr) return false;
     for (int j = 0; j < master.search->params.threadCount; ++j)
         if (mayRecruit(master, j)) return true;
     return false;
 }
 
-bool splitAt(MoveLoop& loop, bool pvNode) {
+bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
     WorkerThread& master = loop.thread;
     SearchFrame* stack = loop.stack;
     const int ply = loop.ply;
     const int masterId = master.id;
     const SearchParameters& params = master.search->params;
-    std::unique_lock<std::mutex> guard(pool->splitMutex);
+    std::unique_lock<std::mutex> guard(workers->splitMutex);
     const int owned = master.ownedSplitCount.load(std::memory_order_relaxed);
     if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(master)) return false;
 
-    SplitNode& node = pool->splitNodes[masterId][owned];
+    SplitNode& node = workers->splitNodes[masterId][owned];
     master.ownedSplitCount.store(owned + 1, std::memory_order_relaxed);
     node.parent = master.currentSplit.load(std::memory_order_relaxed);
     node.cutoff.store(false, std::memory_order_relaxed);
@@ -214,10 +210,10 @@ bool splitAt(MoveLoop& loop, bool pvNode) {
         recruits[i] = true;
     }
     for (int i = 0; i < MAX_THREADS; ++i)
-        if (recruits[i] || i == masterId) assignWork(node, threadRecords[i]);
+        if (recruits[i] || i == masterId) assignWork(node, records[i]);
     guard.unlock();
     for (int i = 0; i < MAX_THREADS; ++i)
-        if (recruits[i]) signalThread(threadRecords[i]);
+        if (recruits[i]) signalThread(records[i]);
 
     workerIdleLoop(master, &node);
 
@@ -247,78 +243,73 @@ bool threadShouldStop(WorkerThread& thread) {
            (thread.search->params.threadCount > 2 && cutoffAbove(thread));
 }
 
-void startWorkers() {
-    // A build without threads searches with the main thread alone.
-    if (pool != nullptr || !threadsAvailable()) return;
-    pool = new WorkerPool;
+void ThreadPool::start() {
+    if (workers != nullptr || !threadsAvailable()) return;
+    // Default-initialised: the split nodes are written before they are read.
+    workers.reset(new Workers);
     workersMustExit = false;
-    for (WorkerThread& thread : threadRecords) {
+    for (WorkerThread& thread : records) {
         thread.ownedSplitCount = 0;
         thread.currentSplit = nullptr;
     }
     for (int id = 1; id < MAX_THREADS; ++id) {
-        WorkerThread& thread = threadRecords[id];
+        WorkerThread& thread = records[id];
         thread.mustStop = false;
         thread.workReady = false;
         thread.idle = true;
         thread.inLoop = false;
     }
     for (int id = 1; id < MAX_THREADS; ++id) {
-        pool->handles[id] = std::thread(workerIdleLoop, std::ref(threadRecords[id]), nullptr);
-        while (!threadRecords[id].inLoop.load(std::memory_order_acquire)) std::this_thread::yield();
+        workers->handles[id] = std::thread(&ThreadPool::workerIdleLoop, this, std::ref(records[id]), nullptr);
+        while (!records[id].inLoop.load(std::memory_order_acquire)) std::this_thread::yield();
     }
 }
 
-WorkerThread* joinSearch(SearchState& search) {
-    for (WorkerThread& thread : threadRecords) {
+WorkerThread* ThreadPool::joinSearch(SearchState& search) {
+    for (WorkerThread& thread : records) {
         thread.search = &search;
         thread.nodes = 0;
         thread.idleMicroseconds = 0;
         thread.plyOneReSearch = false;
     }
-    return threadRecords;
+    return records;
 }
 
-void wakeWorkers(const SearchState& search) {
+void ThreadPool::wakeWorkers(const SearchState& search) {
     workersMustSleep = false;
-    if (pool == nullptr) return;
+    if (workers == nullptr) return;
     const int threadCount = search.params.threadCount;
     for (int id = 1; id < threadCount; ++id) {
-        threadRecords[id].idle.store(true, std::memory_order_relaxed);
-        threadRecords[id].workReady.store(false, std::memory_order_relaxed);
+        records[id].idle.store(true, std::memory_order_relaxed);
+        records[id].workReady.store(false, std::memory_order_relaxed);
     }
     awakeThreadLimit.store(threadCount, std::memory_order_relaxed);
-    const std::lock_guard<std::mutex> lock(pool->wakeMutex);
-    pool->wakeCondition.notify_all();
+    const std::lock_guard<std::mutex> lock(workers->wakeMutex);
+    workers->wakeCondition.notify_all();
 }
 
-void stopWorkers() {
-    if (pool == nullptr) return;
+void ThreadPool::stop() {
+    if (workers == nullptr) return;
     workersMustExit.store(true, std::memory_order_relaxed);
-    for (int id = 1; id < MAX_THREADS; ++id) threadRecords[id].mustStop.store(true, std::memory_order_relaxed);
+    for (int id = 1; id < MAX_THREADS; ++id) records[id].mustStop.store(true, std::memory_order_relaxed);
     {
-        const std::lock_guard<std::mutex> lock(pool->wakeMutex);
-        pool->wakeCondition.notify_all();
+        const std::lock_guard<std::mutex> lock(workers->wakeMutex);
+        workers->wakeCondition.notify_all();
     }
-    for (int id = 1; id < MAX_THREADS; ++id) signalThread(threadRecords[id]);
+    for (int id = 1; id < MAX_THREADS; ++id) signalThread(records[id]);
     for (int id = 1; id < MAX_THREADS; ++id) {
-        pool->handles[id].join();
-        threadRecords[id].idle = false;
+        workers->handles[id].join();
+        records[id].idle = false;
     }
-    delete pool;
-    pool = nullptr;
+    workers.reset();
 }
 
-void sendWorkersToSleep() { workersMustSleep = true; }
-
-bool resizeThreadCaches(int threadCount, CacheShortfall& shortfall) {
+bool ThreadPool::resizeCaches(int threadCount, CacheShortfall& shortfall) {
     for (int id = 0; id < MAX_THREADS; ++id) {
         if (id >= threadCount)
-            releaseEvalCaches(threadRecords[id].evalCaches);
-        else if (!ensureEvalCaches(threadRecords[id].evalCaches, shortfall))
+            releaseEvalCaches(records[id].evalCaches);
+        else if (!ensureEvalCaches(records[id].evalCaches, shortfall))
             return false;
     }
     return true;
 }
-
-const EvalCaches& mainThreadEvalCaches() { return threadRecords[0].evalCaches; }
