@@ -36,8 +36,8 @@ void printBoardCommand(TokenReader&) {
 
 // With the options in effect as a search from this position would have them.
 void evalCommand(TokenReader&) {
-    applyEvalOptions(rootBoard);
-    for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches())) sendLine(line);
+    const EvalSettings& settings = applyEvalOptions(rootBoard);
+    for (const std::string& line : evalReportLines(rootBoard, mainThreadEvalCaches(), settings)) sendLine(line);
 }
 
 void keyCommand(TokenReader&) {
@@ -106,6 +106,7 @@ void releaseEngine() {
 }
 
 void commandLoop() {
+    rootBoard.pieceSquareTables = &sessionEvaluation().pieceSquareTables;
     rootBoard.setFromFen(START_FEN);
     applyEvalOptions(rootBoard);
     std::string line;

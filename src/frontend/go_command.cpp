@@ -103,11 +103,11 @@ SearchOutcome runSearchRequest(const Board& board, const SearchLimits& limits, I
     applyHashOption();
     if (consumeButton(OptionId::CLEAR_HASH)) transTable.clear();
     const SearchParameters params = searchParametersFromOptions();
-    applyEvalOptions(board);
+    const EvalSettings& evalSettings = applyEvalOptions(board);
     sizeThreadCachesOrExit(params.threadCount);
     SearchInput input(atEnd);
     UciReporter reporter;
-    const SearchOutcome outcome = startThinking(board, limits, params, input, reporter);
+    const SearchOutcome outcome = startThinking(board, limits, params, evalSettings, input, reporter);
     sendBestMove(outcome.bestMove, outcome.ponderMove);
     return outcome;
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/notation.h"
-#include "board/psq.h"
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
+#include "frontend/search_settings.h"
 #include "platform/platform.h"
 #include "movegen/movegen.h"
 #include "search/tt.h"
@@ -78,7 +78,8 @@ void positionCommand(TokenReader& reader) {
 
 void uciNewGameCommand(TokenReader&) {
     transTable.clear();
-    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
+    renewPieceSquareTables();
+    rootBoard.pieceSquareTables = &sessionEvaluation().pieceSquareTables;
     rootBoard.setFromFen(START_FEN);
 }
 

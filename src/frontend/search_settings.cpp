@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint64_t CLUSTERS_PER_MEGABYTE = (uint64_t{1} << 20) / sizeof(TransCluster);
 
+// Owned by the command loop; moves into the session object.
+SessionEvaluation commandLoopEvaluation;
+
 // Both halves of an extension option pair, [0] non-PV nodes, [1] PV nodes.
 void readExtension(Depth (&extension)[2], OptionId pvOption, OptionId nonPvOption) {
     extension[1] = optionIntClamped(pvOption);
@@ -99,10 +102,21 @@ EvalTuning evalTuningFromOptions() {
         .knightCheck = optionIntClamped(OptionId::KNIGHT_CHECK_BONUS),
         .discoveredCheck = optionIntClamped(OptionId::DISCOVERED_CHECK_BONUS),
         .mateThreat = optionIntClamped(OptionId::MATE_THREAT_BONUS),
+        .chess960 = optionBool(OptionId::UCI_CHESS960),
     };
 }
 
-void applyEvalOptions(const Board& root) { applyEvalTuning(evalTuningFromOptions(), root.toMove); }
+SessionEvaluation& sessionEvaluation() { return commandLoopEvaluation; }
+
+const EvalSettings& applyEvalOptions(const Board& root) {
+    EvalSettings& settings = commandLoopEvaluation.evalSettings;
+    applyEvalTuning(settings, evalTuningFromOptions(), root.toMove);
+    return settings;
+}
+
+void renewPieceSquareTables() {
+    initPieceSquareTables(commandLoopEvaluation.pieceSquareTables, optionIntClamped(OptionId::RANDOMNESS));
+}
 
 void applyTableOptions() {
     applyHashOption();

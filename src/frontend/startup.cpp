@@ -5,7 +5,7 @@
 
 #include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
+#include "frontend/search_settings.h"
 #include "eval/kpk.h"
 #include "eval/material.h"
 #include "frontend/fatal_errors.h"
@@ -23,7 +23,7 @@ void buildEngineTables() {
     initBitboards();
     adjustOptionDefaults();
     initZobristKeys();
-    initPieceSquareTables(optionIntClamped(OptionId::RANDOMNESS));
+    renewPieceSquareTables();
     initEndgameSignatures();
     if (!buildKpkBitbase()) exitWithError("Failed to allocate memory for the KPK bitbase.");
 }

@@ -11,6 +11,7 @@
 #include "search/search_params.h"
 #include "search/search_reporter.h"
 
+struct EvalSettings;
 struct SearchState;
 
 // Room for the root moves of "searchmoves" including the NO_MOVE that ends them.
@@ -42,8 +43,10 @@ struct SearchLimits {
 void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
 // Runs one complete search of the board with the threads and caches already
-// sized for params.threadCount, tells `reporter` what it finds, takes the
-// commands that arrive meanwhile from `commands`, and returns the answer when
-// the search is over; outcome.quit tells that "quit" arrived meanwhile.
+// sized for params.threadCount, evaluating with evalSettings (which must stay
+// unchanged until the search is over), tells `reporter` what it finds, takes
+// the commands that arrive meanwhile from `commands`, and returns the answer
+// when the search is over; outcome.quit tells that "quit" arrived meanwhile.
 SearchOutcome startThinking(const Board& board, const SearchLimits& limits, const SearchParameters& params,
-                            SearchCommandSource& commands, SearchReporter& reporter);
+                            const EvalSettings& evalSettings, SearchCommandSource& commands,
+                            SearchReporter& reporter);
