@@ -10,18 +10,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "../tests/unit/movegen_test_support.h"
 #include "board/notation.h"
-#include "board/psq.h"
-#include "eval/weights.h"
 #include "frontend/command_loop.h"
 #include "frontend/go_command.h"
 #include "frontend/options.h"
+#include "frontend/search_settings.h"
 #include "frontend/fatal_errors.h"
 #include "frontend/startup.h"
 #include "frontend/token_reader.h"
@@ -83,10 +81,7 @@ public:
 struct EngineState {
     OptionRegistry options;
     RandomGenerator random;
-    EvalWeights weights;
-    int kingDangerCurve[KING_DANGER_UNITS];
-    Value psqMg[PIECE_CODE_COUNT][64];
-    Value psqEg[PIECE_CODE_COUNT][64];
+    SessionEvaluation evaluation;
 };
 
 EngineState& initialState() {
@@ -94,29 +89,18 @@ EngineState& initialState() {
     return state;
 }
 
-template <typename Table>
-void copyTable(const Table& from, Table& to) {
-    std::memcpy(&to, &from, sizeof(Table));
-}
-
 void saveInitialState() {
     EngineState& state = initialState();
     state.options = engineOptions;
     state.random = randomGenerator;
-    state.weights = evalWeights;
-    copyTable(kingDangerCurve, state.kingDangerCurve);
-    copyTable(pieceSquareMg, state.psqMg);
-    copyTable(pieceSquareEg, state.psqEg);
+    state.evaluation = sessionEvaluation();
 }
 
 void restoreInitialState(bool tableWritten) {
     const EngineState& state = initialState();
     engineOptions = state.options;
     randomGenerator = state.random;
-    evalWeights = state.weights;
-    copyTable(state.kingDangerCurve, kingDangerCurve);
-    copyTable(state.psqMg, pieceSquareMg);
-    copyTable(state.psqEg, pieceSquareEg);
+    sessionEvaluation() = state.evaluation;
     chess960Mode = false;
     if (tableWritten) transTable.clear();
     // The caches of the one thread the options start with. What they hold
