@@ -10,15 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "../tests/unit/movegen_test_support.h"
 #include "board/notation.h"
-#include "board/psq.h"
-#include "eval/weights.h"
 #include "frontend/command_loop.h"
 #include "frontend/go_command.h"
 #include "frontend/options.h"
@@ -79,48 +76,16 @@ public:
     bool searching = false;
 };
 
-// What the commands of one input may change, as it was before the first one.
-struct EngineState {
-    RandomGenerator random;
-    EvalWeights weights;
-    int kingDangerCurve[KING_DANGER_UNITS];
-    Value psqMg[PIECE_CODE_COUNT][64];
-    Value psqEg[PIECE_CODE_COUNT][64];
-};
-
-EngineState& initialState() {
-    static EngineState state;
-    return state;
-}
-
-template <typename Table>
-void copyTable(const Table& from, Table& to) {
-    std::memcpy(&to, &from, sizeof(Table));
-}
-
-void saveInitialState() {
-    EngineState& state = initialState();
-    state.random = randomGenerator;
-    state.weights = evalWeights;
-    copyTable(kingDangerCurve, state.kingDangerCurve);
-    copyTable(pieceSquareMg, state.psqMg);
-    copyTable(pieceSquareEg, state.psqEg);
-}
-
-void restoreInitialState() {
-    const EngineState& state = initialState();
-    randomGenerator = state.random;
-    evalWeights = state.weights;
-    copyTable(state.kingDangerCurve, kingDangerCurve);
-    copyTable(state.psqMg, pieceSquareMg);
-    copyTable(state.psqEg, pieceSquareEg);
-    chess960Mode = false;
-    std::remove(searchLogPath().c_str());
+// The random generator as it was before the first input: the book's draws
+// and the "Randomness" noise start from it again at every input.
+RandomGenerator& generatorAtStart() {
+    static RandomGenerator generator = randomGenerator;
+    return generator;
 }
 
 void startEngine() {
     initEngineTables();
-    saveInitialState();
+    generatorAtStart();
 }
 
 // Each input has a fresh session, as the program starts it, with the files it
@@ -138,7 +103,8 @@ void pinLimits(EngineSession& session) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (startEngine(), true);
     (void)ready;
-    restoreInitialState();
+    randomGenerator = generatorAtStart();
+    std::remove(searchLogPath().c_str());
     EngineSession session;
     pinLimits(session);
     AnswerChecker checker(session);

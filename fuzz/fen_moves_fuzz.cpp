@@ -48,15 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (initEngineTables(), true);
     (void)ready;
     std::string text(reinterpret_cast<const char*>(data), size);
-    chess960Mode = !text.empty() && text[0] == '*';
-    if (chess960Mode) text.erase(0, 1);
+    // A leading '*' reads the FEN as a Chess960 interface would send it.
+    const bool chess960 = !text.empty() && text[0] == '*';
+    if (chess960) text.erase(0, 1);
     const size_t end = text.find('\n');
     const std::string fen = text.substr(0, end);
     std::istringstream moveWords(end == std::string::npos ? "" : text.substr(end + 1));
 
     Board board = boardAt(START_FEN);
     const Board before = board;
-    if (!board.setFromFen(fen)) {
+    if (!board.setFromFen(fen, chess960)) {
         if (!boardsEqual(board, before)) fail("a refused FEN changed the board", board);
         return 0;
     }

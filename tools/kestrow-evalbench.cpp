@@ -56,11 +56,12 @@ double secondsSince(Clock::time_point start) {
 
 // Seconds for the given rounds of full evaluations; the checksum keeps the
 // work from being optimised away.
-double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& caches, int rounds, int64_t& checksum) {
+double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& caches, const EvalSettings& settings,
+                       int rounds, int64_t& checksum) {
     EvalContext context;
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round)
-        for (const Board& board : boards) checksum += evaluate(board, context, caches);
+        for (const Board& board : boards) checksum += evaluate(board, context, caches, settings);
     return secondsSince(start);
 }
 
@@ -84,7 +85,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     initEngineTables();
-    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
+    EvalSettings settings;
+    applyEvalTuning(settings, evalTuningFromOptions(EngineOptions()), WHITE);
     EvalCaches caches;
     if (CacheShortfall shortfall; !ensureEvalCaches(caches, shortfall)) {
         sendErrorLine(std::string("Failed to allocate the ") + shortfall.table + " cache");
@@ -102,8 +104,8 @@ int main(int argc, char* argv[]) {
     }
 
     int64_t checksum = 0;
-    timeEvaluations(boards, caches, 1, checksum);  // warms both caches
-    const double evalSeconds = timeEvaluations(boards, caches, rounds, checksum);
+    timeEvaluations(boards, caches, settings, 1, checksum);  // warms both caches
+    const double evalSeconds = timeEvaluations(boards, caches, settings, rounds, checksum);
     const double probeSeconds = timeCacheProbes(boards, caches, rounds, checksum);
 
     const double evaluations = static_cast<double>(rounds) * static_cast<double>(boards.size());

@@ -105,7 +105,7 @@ void Board::finishSetUp() {
         const Key key = ZOBRIST_PIECE[colorOf(piece)][typeOf(piece)][s];
         positionKey ^= key;
         if (typeOf(piece) == PAWN) pawnStructureKey ^= key;
-        psqScore += ScorePair{pieceSquareMg[piece][s], pieceSquareEg[piece][s]};
+        psqScore += ScorePair{pieceSquareTables->mg[piece][s], pieceSquareTables->eg[piece][s]};
     }
 
     materialSignature = 0;
@@ -122,6 +122,7 @@ void Board::finishSetUp() {
 void Board::setFlipped(const Board& source) {
     // Built aside so that flipping a board onto itself reads an intact source.
     Board flipped{};
+    flipped.pieceSquareTables = pieceSquareTables;
     flipped.clearBoard();
     for (Bitboard occupancy = source.occupied(); occupancy;) {
         const Square s = popLowestSquare(occupancy);

@@ -2,13 +2,15 @@
 // the cheapest form: bitboards (attacks), a square array (one square's
 // content) and piece lists (iterating one piece type); counts give material.
 // Keys and the piece-square sum are kept incrementally by the move functions.
-// A Board is a plain value: copying it is a byte-wise copy.
+// A Board is a plain value: copying it is a byte-wise copy, which shares the
+// piece-square tables the original points at.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "board/psq.h"
 #include "board/types.h"
 
 constexpr int KEY_TRAIL_SIZE = 220;
@@ -58,6 +60,8 @@ struct Board {
     Key keyTrail[KEY_TRAIL_SIZE];
     int reversibleCount;
     int trailLength;
+    // What psqScore is summed from; setting up a position keeps the tables.
+    const PieceSquareTables* pieceSquareTables = &NOISE_FREE_PIECE_SQUARE_TABLES;
     ScorePair psqScore;
     Value pieceMaterial[2];                  // [colour] knights, bishops, rooks and queens
 

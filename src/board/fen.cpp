@@ -223,6 +223,7 @@ void dropImpossibleEnPassant(Board& board) {
 
 bool Board::setFromFen(std::string_view text, bool chess960, std::string& error) {
     Board scratch{};
+    scratch.pieceSquareTables = pieceSquareTables;
     scratch.clearBoard();
     Piece placement[SQUARE_COUNT];
     std::fill(placement, placement + SQUARE_COUNT, BLANK);

@@ -19,7 +19,9 @@ constexpr int DOUBLE_STEP = 16;
 constexpr int TRAIL_KEPT_WHEN_FULL = KEY_TRAIL_SIZE / 2;
 static_assert(TRAIL_KEPT_WHEN_FULL > 100);
 
-ScorePair psqOf(Piece piece, Square s) { return {pieceSquareMg[piece][s], pieceSquareEg[piece][s]}; }
+ScorePair psqOf(const Board& board, Piece piece, Square s) {
+    return {board.pieceSquareTables->mg[piece][s], board.pieceSquareTables->eg[piece][s]};
+}
 
 Key pieceKey(Color c, PieceType t, Square s) { return ZOBRIST_PIECE[c][t][s]; }
 
@@ -78,7 +80,7 @@ void captureOn(Board& board, Square s, RestoreInfo& info) {
         board.pawnStructureKey ^= key;
     else
         board.pieceMaterial[them] -= PIECE_VALUE_MG[t];
-    board.psqScore -= psqOf(victim, s);
+    board.psqScore -= psqOf(board, victim, s);
     board.materialSignature ^= ZOBRIST_MATERIAL[them][t][board.pieceTally[them][t]];
     removePiece(board, s);
     info.capturedType = t;
@@ -89,7 +91,7 @@ void captureOn(Board& board, Square s, RestoreInfo& info) {
 void scorePieceMove(Board& board, Piece piece, Square from, Square to) {
     board.positionKey ^=
         pieceKey(colorOf(piece), typeOf(piece), from) ^ pieceKey(colorOf(piece), typeOf(piece), to);
-    board.psqScore += psqOf(piece, to) - psqOf(piece, from);
+    board.psqScore += psqOf(board, piece, to) - psqOf(board, piece, from);
 }
 
 void movePieceScored(Board& board, Square from, Square to) {
@@ -229,7 +231,7 @@ void doPromotion(Board& board, Move move, RestoreInfo& info) {
     board.materialSignature ^= ZOBRIST_MATERIAL[us][promoted][board.pieceTally[us][promoted]];
     board.positionKey ^= pieceKey(us, PAWN, from) ^ pieceKey(us, promoted, to);
     board.pawnStructureKey ^= pieceKey(us, PAWN, from);
-    board.psqScore += psqOf(newPiece, to) - psqOf(pawn, from);
+    board.psqScore += psqOf(board, newPiece, to) - psqOf(board, pawn, from);
     board.pieceMaterial[us] += PIECE_VALUE_MG[promoted];
     finishSpecialMove(board, us, board.castleRightMask[to]);
 }
@@ -248,8 +250,8 @@ void doEnPassant(Board& board, Move move) {
         pieceKey(us, PAWN, from) ^ pieceKey(us, PAWN, to) ^ pieceKey(them, PAWN, victim);
     board.positionKey ^= pawnKeys;
     board.pawnStructureKey ^= pawnKeys;
-    board.psqScore += psqOf(makePiece(us, PAWN), to) - psqOf(makePiece(us, PAWN), from) -
-                      psqOf(makePiece(them, PAWN), victim);
+    board.psqScore += psqOf(board, makePiece(us, PAWN), to) - psqOf(board, makePiece(us, PAWN), from) -
+                      psqOf(board, makePiece(them, PAWN), victim);
     finishSpecialMove(board, us, ALL_CASTLING_RIGHTS);
 }
 

@@ -1,8 +1,5 @@
 #include "board/notation.h"
 
-
-bool chess960Mode = false;
-
 namespace {
 
 constexpr Square E1 = makeSquare(FILE_E, RANK_1);

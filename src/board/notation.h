@@ -8,10 +8,6 @@
 
 #include "board/board.h"
 
-// Chess960 output of castling moves (king takes own rook); copied from the
-// option "UCI_Chess960" each time a search starts.
-extern bool chess960Mode;
-
 // "e4" for e4.
 std::string squareToString(Square s);
 // The square named by the first two characters, or NO_SQUARE when they are

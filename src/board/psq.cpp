@@ -4,9 +4,6 @@
 
 #include "platform/random.h"
 
-Value pieceSquareMg[PIECE_CODE_COUNT][64];
-Value pieceSquareEg[PIECE_CODE_COUNT][64];
-
 namespace {
 
 // Every base table is symmetric between the a-side and the h-side, so only
@@ -75,27 +72,48 @@ constexpr BaseTable PSQ_BASE_MG =
 constexpr BaseTable PSQ_BASE_EG =
     unfold({&PAWN_EG, &KNIGHT_EG, &BISHOP_EG, &ROOK_EG, &QUEEN_EG, &KING_EG});
 
+// Each black entry is the negated entry of the white piece on the mirrored square.
+constexpr void mirrorBlackEntries(PieceSquareTables& tables) {
+    for (PieceType type = PAWN; type <= KING; ++type) {
+        for (Square s = 0; s < SQUARE_COUNT; ++s) {
+            tables.mg[makePiece(BLACK, type)][s] = -tables.mg[makePiece(WHITE, type)][mirrorSquare(s)];
+            tables.eg[makePiece(BLACK, type)][s] = -tables.eg[makePiece(WHITE, type)][mirrorSquare(s)];
+        }
+    }
+}
+
+constexpr PieceSquareTables noiseFreeTables() {
+    PieceSquareTables tables{};
+    for (PieceType type = PAWN; type <= KING; ++type) {
+        for (Square s = 0; s < SQUARE_COUNT; ++s) {
+            tables.mg[makePiece(WHITE, type)][s] = PSQ_BASE_MG[type][s];
+            tables.eg[makePiece(WHITE, type)][s] = PSQ_BASE_EG[type][s];
+        }
+    }
+    mirrorBlackEntries(tables);
+    return tables;
+}
+
 // Noise in [-randomness, randomness - 1], the same for both halves of an entry.
 Value drawNoise(int randomness) {
-    if (randomness == 0) return 0;
     const uint32_t span = 2 * static_cast<uint32_t>(randomness);
     return static_cast<Value>(drawRandom32() % span) - randomness;
 }
 
 }  // namespace
 
-void initPieceSquareTables(int randomness) {
+constexpr PieceSquareTables NOISE_FREE_PIECE_SQUARE_TABLES = noiseFreeTables();
+
+void initPieceSquareTables(PieceSquareTables& tables, int randomness) {
+    tables = NOISE_FREE_PIECE_SQUARE_TABLES;
+    if (randomness == 0) return;
+    // Square by square, then piece by piece: the order the noise is drawn in.
     for (Square s = 0; s < SQUARE_COUNT; ++s) {
         for (PieceType type = PAWN; type <= KING; ++type) {
             const Value noise = drawNoise(randomness);
-            pieceSquareMg[makePiece(WHITE, type)][s] = PSQ_BASE_MG[type][s] + noise;
-            pieceSquareEg[makePiece(WHITE, type)][s] = PSQ_BASE_EG[type][s] + noise;
+            tables.mg[makePiece(WHITE, type)][s] += noise;
+            tables.eg[makePiece(WHITE, type)][s] += noise;
         }
     }
-    for (PieceType type = PAWN; type <= KING; ++type) {
-        for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            pieceSquareMg[makePiece(BLACK, type)][s] = -pieceSquareMg[makePiece(WHITE, type)][mirrorSquare(s)];
-            pieceSquareEg[makePiece(BLACK, type)][s] = -pieceSquareEg[makePiece(WHITE, type)][mirrorSquare(s)];
-        }
-    }
+    mirrorBlackEntries(tables);
 }

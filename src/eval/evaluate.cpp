@@ -98,11 +98,13 @@ Value withinEvalLimit(Value value) { return std::clamp(value, -EVAL_LIMIT, EVAL_
 
 }  // namespace
 
-Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches) {
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches, const EvalSettings& settings) {
     assert(caches.material && caches.pawns);
+    const EvalWeights& weights = settings.weights;
 
     // Piece-square sum.
     context = EvalContext{};
+    context.settings = &settings;
     context.mgTotal = board.psqScore.mg;
     context.egTotal = board.psqScore.eg;
 
@@ -119,8 +121,8 @@ Value evaluate(const Board& board, EvalContext& context, const EvalCaches& cache
     // Pawn structure.
     const PawnRecord& pawns = *probePawns(*caches.pawns, board);
     context.pawnEntry = &pawns;
-    context.mgTotal += applyWeight(pawns.structureMg, evalWeights.pawnStructureMgWeight);
-    context.egTotal += applyWeight(pawns.structureEg, evalWeights.pawnStructureEgWeight);
+    context.mgTotal += applyWeight(pawns.structureMg, weights.pawnStructureMgWeight);
+    context.egTotal += applyWeight(pawns.structureEg, weights.pawnStructureEgWeight);
 
     initKingAndPawnAttacks<WHITE>(board, context);
     initKingAndPawnAttacks<BLACK>(board, context);
@@ -137,8 +139,8 @@ Value evaluate(const Board& board, EvalContext& context, const EvalCaches& cache
         }
     }
 
-    context.mgTotal += applyWeight(context.mobilityMg, evalWeights.mobilityMgWeight);
-    context.egTotal += applyWeight(context.mobilityEg, evalWeights.mobilityEgWeight);
+    context.mgTotal += applyWeight(context.mobilityMg, weights.mobilityMgWeight);
+    context.egTotal += applyWeight(context.mobilityEg, weights.mobilityEgWeight);
 
     scaleOppositeBishops(board, context, mgWeight, scale);
 

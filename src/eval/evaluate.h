@@ -5,7 +5,7 @@
 // multiple of 4 and turned to the mover's view. The material and pawn caches
 // of the calling thread spare the work that depends on the counts or the pawns
 // alone. Nothing is allocated and nothing is locked: each search thread brings
-// its own EvalContext and caches.
+// its own EvalContext and caches, and the search's settings.
 #pragma once
 
 #include <array>
@@ -18,6 +18,8 @@
 #include "eval/material.h"
 #include "eval/pawns.h"
 
+struct EvalSettings;
+
 // Total non-pawn material of both sides at or above which the position is a
 // pure middle game, and at or below which it is a pure endgame.
 constexpr Value PHASE_MG_LIMIT = 15713;
@@ -28,6 +30,7 @@ constexpr int PHASE_RANGE = 128;
 // Scratch record of one evaluation, zero-filled by evaluate on entry. The
 // search reads moverKingDanger after the call; the rest is a by-product.
 struct EvalContext {
+    const EvalSettings* settings;        // the evaluation's weights and switches
     int mgTotal;                         // middle-game sum, white minus black
     int egTotal;                         // endgame sum, white minus black
     const MaterialRecord* materialEntry;
@@ -44,7 +47,7 @@ struct EvalContext {
 };
 
 // The caches are the calling thread's own, and must exist.
-Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches);
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches, const EvalSettings& settings);
 
 // The incremental piece-square score alone, blended by phase and rounded like
 // evaluate: a cheap estimate for where a full evaluation costs too much.
@@ -59,5 +62,6 @@ Value interpolatePhase(Value mg, Value eg, int mgWeight, const ScaleFactor scale
 int mgPhaseWeight(Value nonPawnMaterial);
 
 // The three lines of the "eval" command: the incremental middle-game and
-// endgame scores and the full evaluation with the given caches.
-std::array<std::string, 3> evalReportLines(const Board& board, const EvalCaches& caches);
+// endgame scores and the full evaluation with the given caches and settings.
+std::array<std::string, 3> evalReportLines(const Board& board, const EvalCaches& caches,
+                                           const EvalSettings& settings);

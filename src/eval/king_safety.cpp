@@ -88,7 +88,7 @@ void findMatingQueenMove(const Board& board, EvalContext& context, Bitboard cont
 template <Color Us>
 int kingDangerUnits(const Board& board, EvalContext& context, int shelter) {
     constexpr Color Them = opponent(Us);
-    const EvalWeights& weights = evalWeights;
+    const EvalWeights& weights = context.settings->weights;
     const Bitboard* ours = context.attackMap[Us];
     const Bitboard* theirs = context.attackMap[Them];
     const Square king = board.kingSquareOf[Us];
@@ -147,7 +147,8 @@ void evaluateKing(const Board& board, EvalContext& context) {
     if (!dangerous) return;
 
     const int units = kingDangerUnits<Us>(board, context, shelter);
-    const int penalty = applyWeight(kingDangerCurve[units], evalWeights.kingSafetyWeight[Us]);
+    const EvalSettings& settings = *context.settings;
+    const int penalty = applyWeight(settings.kingDangerCurve[units], settings.weights.kingSafetyWeight[Us]);
     context.mgTotal -= SIGN<Us> * penalty;
     if (board.toMove == Us) context.moverKingDanger += penalty;
 }

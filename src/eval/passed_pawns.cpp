@@ -81,6 +81,7 @@ void evaluatePassersOf(const Board& board, EvalContext& context, PawnRace& race)
     const Square theirKing = board.kingSquareOf[Them];
     const Bitboard ownPawns = board.pieces(Us, PAWN);
     const bool pawnEnding = board.pieceMaterial[Them] == 0;
+    const EvalWeights& weights = context.settings->weights;
 
     Bitboard passers = context.pawnEntry->passers & ownPawns;
     while (passers) {
@@ -129,8 +130,8 @@ void evaluatePassersOf(const Board& board, EvalContext& context, PawnRace& race)
         }
 
         context.mgTotal +=
-            applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, evalWeights.passedPawnMgWeight);
-        context.egTotal += applyWeight(SIGN<Us> * eg, evalWeights.passedPawnEgWeight);
+            applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, weights.passedPawnMgWeight);
+        context.egTotal += applyWeight(SIGN<Us> * eg, weights.passedPawnEgWeight);
     }
 }
 

@@ -3,7 +3,6 @@
 // on the seventh rank, rooks shut in by their own king and bishops trapped on
 // the enemy side.
 #include "board/bitboard.h"
-#include "board/notation.h"
 #include "eval/eval_internal.h"
 
 namespace evalterms {
@@ -248,7 +247,7 @@ void evaluatePiecesOf(const Board& board, EvalContext& context) {
     evaluatePieceType<Us, ROOK>(board, context);
     evaluatePieceType<Us, QUEEN>(board, context);
     penaliseTrappedBishops<Us>(board, context);
-    if (chess960Mode) penaliseCornerBishops<Us>(board, context);
+    if (context.settings->chess960) penaliseCornerBishops<Us>(board, context);
 
     Bitboard* attacks = context.attackMap[Us];
     attacks[0] = attacks[PAWN] | attacks[KNIGHT] | attacks[BISHOP] | attacks[ROOK] | attacks[QUEEN] |

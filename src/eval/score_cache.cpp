@@ -12,13 +12,13 @@ static_assert((ScoreCache::ENTRY_COUNT & (ScoreCache::ENTRY_COUNT - 1)) == 0);
 
 }  // namespace
 
-Evaluation evaluateCached(const Board& board, const EvalCaches& caches) {
+Evaluation evaluateCached(const Board& board, const EvalCaches& caches, const EvalSettings& settings) {
     ScoreCache& cache = *caches.scores;
     const Key key = board.positionKey ^ cache.salt;
     ScoreRecord& record = cache.entries[key & (ScoreCache::ENTRY_COUNT - 1)];
     if (record.key == key) return {record.value, record.moverKingDanger};
     EvalContext context;
-    const Value value = evaluate(board, context, caches);
+    const Value value = evaluate(board, context, caches, settings);
     record.key = key;
     record.moverKingDanger = context.moverKingDanger;
     record.value = static_cast<int16_t>(value);

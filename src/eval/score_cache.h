@@ -34,10 +34,11 @@ struct Evaluation {
 };
 
 struct EvalCaches;
+struct EvalSettings;
 
-// The evaluation of the board from the thread's score cache, made and stored
-// on a miss.
-Evaluation evaluateCached(const Board& board, const EvalCaches& caches);
+// The evaluation of the board from the thread's score cache, made with the
+// search's settings and stored on a miss.
+Evaluation evaluateCached(const Board& board, const EvalCaches& caches, const EvalSettings& settings);
 
 // Called for the cache of every thread of a search at its start, before any
 // thread evaluates: the entries of earlier searches no longer match.

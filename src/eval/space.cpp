@@ -24,7 +24,7 @@ int spaceScore(const Board& board, const EvalContext& context) {
     behind |= shiftBackward<Us>(shiftBackward<Us>(behind));
 
     return (countBits(safe) + countBits(safe & behind)) * context.materialEntry->spaceFactor *
-           evalWeights.spaceWeight / WEIGHT_ONE;
+           context.settings->weights.spaceWeight / WEIGHT_ONE;
 }
 
 }  // namespace

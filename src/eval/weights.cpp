@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-
-EvalWeights evalWeights;
-int kingDangerCurve[KING_DANGER_UNITS] = {};
-
 namespace {
 
 constexpr int PERCENT = 100;
@@ -51,13 +47,12 @@ constexpr UnitWeight UNIT_WEIGHTS[] = {
 // arithmetic here well inside an int.
 int percentageWeight(int percent, int base) { return percent * WEIGHT_ONE / PERCENT * base / WEIGHT_ONE; }
 
-void buildKingDangerCurve(const EvalTuning& tuning) {
+void buildKingDangerCurve(int (&curve)[KING_DANGER_UNITS], const EvalTuning& tuning) {
     const KingDangerShape shape = tuning.curveShape;
     const int coefficient = tuning.curveCoefficient;
     const int intercept = tuning.curveXIntercept;
     const int maxSlope = tuning.curveMaxSlope;
     const int maxValue = tuning.curveMaxValue * WEIGHT_ONE / PERCENT;
-    int* curve = kingDangerCurve;
 
     // An unknown shape keeps the entries from the intercept on as they were.
     for (int units = 0; units < KING_DANGER_UNITS; ++units) {
@@ -85,12 +80,14 @@ void buildKingDangerCurve(const EvalTuning& tuning) {
 
 }  // namespace
 
-void applyEvalTuning(const EvalTuning& tuning, Color rootSideToMove) {
+void applyEvalTuning(EvalSettings& settings, const EvalTuning& tuning, Color rootSideToMove) {
+    EvalWeights& weights = settings.weights;
     for (const PercentageWeight& weight : PERCENTAGE_WEIGHTS)
-        evalWeights.*weight.field = percentageWeight(tuning.*weight.setting, weight.base);
-    evalWeights.kingSafetyWeight[rootSideToMove] = percentageWeight(tuning.cowardice, OWN_KING_SAFETY_BASE);
-    evalWeights.kingSafetyWeight[opponent(rootSideToMove)] =
+        weights.*weight.field = percentageWeight(tuning.*weight.setting, weight.base);
+    weights.kingSafetyWeight[rootSideToMove] = percentageWeight(tuning.cowardice, OWN_KING_SAFETY_BASE);
+    weights.kingSafetyWeight[opponent(rootSideToMove)] =
         percentageWeight(tuning.aggressiveness, OPPONENT_KING_SAFETY_BASE);
-    for (const UnitWeight& weight : UNIT_WEIGHTS) evalWeights.*weight.field = tuning.*weight.setting;
-    buildKingDangerCurve(tuning);
+    for (const UnitWeight& weight : UNIT_WEIGHTS) weights.*weight.field = tuning.*weight.setting;
+    buildKingDangerCurve(settings.kingDangerCurve, tuning);
+    settings.chess960 = tuning.chess960;
 }

@@ -1,7 +1,9 @@
-// Evaluation weights turned from the evaluation settings at every search request.
-// Weighted fields are fixed-point factors with 256 = 1.0; the check and mate
-// fields are king-danger units taken from their options as they are. Written
-// only by the main thread while no search runs; read by every search thread.
+// The evaluation's settings: weights, king-danger curve and Chess960 switch,
+// turned from the evaluation options at every search request into an object
+// the search hands to every evaluation. Weighted fields are fixed-point
+// factors with 256 = 1.0; the check and mate fields are king-danger units
+// taken from their options as they are. Filled while no search uses the
+// object; read by every search thread.
 #pragma once
 
 #include "board/types.h"
@@ -29,9 +31,18 @@ struct EvalWeights {
     friend bool operator==(const EvalWeights&, const EvalWeights&) = default;
 };
 
-extern EvalWeights evalWeights;
-// [danger units]: the king-safety penalty; all zero until the first search.
-extern int kingDangerCurve[KING_DANGER_UNITS];
+struct EvalSettings {
+    EvalWeights weights;
+    // [danger units]: the king-safety penalty; all zero until first filled.
+    int kingDangerCurve[KING_DANGER_UNITS] = {};
+    // Bishops shut in a corner by their own pawn are penalised: only Chess960
+    // starts put bishops there.
+    bool chess960 = false;
+};
+
+// Settings with every weight 1.0, no king danger and standard chess: what an
+// evaluation uses when no tuning was asked for.
+inline constexpr EvalSettings DEFAULT_EVAL_SETTINGS{};
 
 // The shape of the king-danger curve; any other choice leaves the curve's
 // entries from the intercept on as they were.
@@ -62,8 +73,9 @@ struct EvalTuning {
     int knightCheck;
     int discoveredCheck;
     int mateThreat;
+    bool chess960;  // the game is Chess960
 };
 
-// Rebuilds evalWeights and kingDangerCurve from the settings for a search
-// whose root has rootSideToMove to move.
-void applyEvalTuning(const EvalTuning& tuning, Color rootSideToMove);
+// Rebuilds the settings from the tuning for a search whose root has
+// rootSideToMove to move.
+void applyEvalTuning(EvalSettings& settings, const EvalTuning& tuning, Color rootSideToMove);

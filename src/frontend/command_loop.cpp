@@ -32,9 +32,10 @@ void printBoardCommand(EngineSession& session, TokenReader&) {
 
 // With the options in effect as a search from this position would have them.
 void evalCommand(EngineSession& session, TokenReader&) {
-    applyEvalOptions(session.options, session.rootBoard);
+    applyEvalOptions(session.options, session.rootBoard, session.evalSettings);
     const EvalCaches& caches = session.search.threads.mainThreadEvalCaches();
-    for (const std::string& line : evalReportLines(session.rootBoard, caches)) sendLine(line);
+    for (const std::string& line : evalReportLines(session.rootBoard, caches, session.evalSettings))
+        sendLine(line);
 }
 
 void keyCommand(EngineSession& session, TokenReader&) {
@@ -105,7 +106,6 @@ void releaseEngine(EngineSession& session) {
 }
 
 void commandLoop(EngineSession& session) {
-    applyEvalOptions(session.options, session.rootBoard);
     std::string line;
     while (readInputLine(line) && dispatchCommand(session, line)) {
     }

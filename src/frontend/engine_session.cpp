@@ -4,8 +4,10 @@
 #include "platform/platform.h"
 
 EngineSession::EngineSession() {
-    rootBoard.setFromFen(START_FEN);
     options.adjustDefaultsFor(onlineProcessorCount());
+    initPieceSquareTables(pieceSquareTables, options.clampedInteger(OptionId::RANDOMNESS));
+    rootBoard.pieceSquareTables = &pieceSquareTables;
+    rootBoard.setFromFen(START_FEN);
     resizeTransTableOrExit(search.transTable, DEFAULT_HASH_MB);
     sizeThreadCachesOrExit(search.threads, 1);
     search.threads.start();

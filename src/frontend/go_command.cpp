@@ -94,7 +94,6 @@ SearchOutcome runSearchRequest(EngineSession& session, const Board& board, const
                                InputEnd atEnd) {
     EngineOptions& options = session.options;
     const bool chess960 = options.flag(OptionId::UCI_CHESS960);
-    chess960Mode = chess960;
     if (const Move bookMove = bookMoveFor(session, board, limits); bookMove != NO_MOVE) {
         sendBestMove(bookMove, NO_MOVE, chess960);
         return {.bestMove = bookMove};
@@ -103,11 +102,12 @@ SearchOutcome runSearchRequest(EngineSession& session, const Board& board, const
     applyHashOption(options, resources.transTable);
     if (options.consumeButton(OptionId::CLEAR_HASH)) resources.transTable.clear();
     const SearchParameters params = searchParametersFromOptions(options);
-    applyEvalOptions(options, board);
+    applyEvalOptions(options, board, session.evalSettings);
     sizeThreadCachesOrExit(resources.threads, params.threadCount);
     SearchInput input(atEnd);
     UciReporter reporter(chess960);
-    const SearchOutcome outcome = startThinking(resources, board, limits, params, input, reporter);
+    const SearchOutcome outcome =
+        startThinking(resources, board, limits, params, session.evalSettings, input, reporter);
     sendBestMove(outcome.bestMove, outcome.ponderMove, chess960);
     return outcome;
 }

@@ -77,7 +77,7 @@ void positionCommand(EngineSession& session, TokenReader& reader) {
 
 void uciNewGameCommand(EngineSession& session, TokenReader&) {
     session.search.transTable.clear();
-    initPieceSquareTables(session.options.clampedInteger(OptionId::RANDOMNESS));
+    initPieceSquareTables(session.pieceSquareTables, session.options.clampedInteger(OptionId::RANDOMNESS));
     session.rootBoard.setFromFen(START_FEN);
 }
 

@@ -99,11 +99,12 @@ EvalTuning evalTuningFromOptions(const EngineOptions& options) {
         .knightCheck = options.clampedInteger(OptionId::KNIGHT_CHECK_BONUS),
         .discoveredCheck = options.clampedInteger(OptionId::DISCOVERED_CHECK_BONUS),
         .mateThreat = options.clampedInteger(OptionId::MATE_THREAT_BONUS),
+        .chess960 = options.flag(OptionId::UCI_CHESS960),
     };
 }
 
-void applyEvalOptions(const EngineOptions& options, const Board& root) {
-    applyEvalTuning(evalTuningFromOptions(options), root.toMove);
+void applyEvalOptions(const EngineOptions& options, const Board& root, EvalSettings& settings) {
+    applyEvalTuning(settings, evalTuningFromOptions(options), root.toMove);
 }
 
 void applyTableOptions(const EngineOptions& options, SearchResources& resources) {

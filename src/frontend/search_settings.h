@@ -15,8 +15,9 @@ SearchParameters searchParametersFromOptions(const EngineOptions& options);
 EvalTuning evalTuningFromOptions(const EngineOptions& options);
 
 // Puts the evaluation options in effect for positions reached from `root`
-// (the king-safety weights depend on the side to move there).
-void applyEvalOptions(const EngineOptions& options, const Board& root);
+// (the king-safety weights depend on the side to move there): the settings
+// a search or the "eval" command evaluates with.
+void applyEvalOptions(const EngineOptions& options, const Board& root, EvalSettings& settings);
 
 // Sizes the transposition table to "Hash" and the thread caches to "Threads".
 // Also done at "isready", so that a GUI's wait for "readyok" covers the

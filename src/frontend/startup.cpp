@@ -5,7 +5,7 @@
 
 #include "board/bitboard.h"
 #include "board/board.h"
-#include "board/psq.h"
+#include "frontend/search_settings.h"
 #include "eval/kpk.h"
 #include "eval/material.h"
 #include "frontend/fatal_errors.h"
@@ -19,7 +19,6 @@ void buildEngineTables() {
     initDirections();
     initBitboards();
     initZobristKeys();
-    initPieceSquareTables(0);
     initEndgameSignatures();
     if (!buildKpkBitbase()) exitWithError("Failed to allocate memory for the KPK bitbase.");
 }

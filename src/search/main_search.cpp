@@ -41,7 +41,7 @@ constexpr Depth IID_REDUCTION = 4;
 constexpr int LAST_SEARCHED_PLY = 98;
 
 Value staticEvaluation(const Board& board, const WorkerThread& thread) {
-    return evaluateCached(board, thread.evalCaches).value;
+    return evaluateCached(board, thread.evalCaches, *thread.search->evalSettings).value;
 }
 
 Value nullMoveMargin(const Board& board, Depth depth) {

@@ -85,7 +85,7 @@ bool windowOpen(const MoveLoop& loop) {
 }
 
 Value staticEvaluation(const MoveLoop& loop) {
-    return evaluateCached(loop.board, loop.thread.evalCaches).value;
+    return evaluateCached(loop.board, loop.thread.evalCaches, *loop.thread.search->evalSettings).value;
 }
 
 // A move pruned by value futility leaves its futility value as a bound on the

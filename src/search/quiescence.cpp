@@ -33,7 +33,7 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
     if (enterNodeIsDraw(board, thread, stack, ply)) return VALUE_DRAW;
 
     // Static evaluation, and the stack limit.
-    const Evaluation evaluation = evaluateCached(board, thread.evalCaches);
+    const Evaluation evaluation = evaluateCached(board, thread.evalCaches, *thread.search->evalSettings);
     const Value staticValue = evaluation.value;
     if (ply >= QUIESCENCE_LAST_PLY) return staticValue;
 

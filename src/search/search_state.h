@@ -15,6 +15,7 @@
 
 #include "board/types.h"
 #include "eval/eval_caches.h"
+#include "eval/weights.h"
 #include "search/search_commands.h"
 #include "search/search_params.h"
 #include "search/search_reporter.h"
@@ -77,6 +78,8 @@ struct SearchState {
     SearchCommandSource* commands = nullptr;
     // Where the search's events go.
     SearchReporter* reporter = nullptr;
+    // What every evaluation of the search weighs the position with.
+    const EvalSettings* evalSettings = &DEFAULT_EVAL_SETTINGS;
     bool untilStop = false;  // "go infinite": the answer waits for "stop"
 
     // Kept by the root search and the poll.

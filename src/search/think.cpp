@@ -51,10 +51,11 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
 }
 
 SearchOutcome startThinking(SearchResources& resources, const Board& board, const SearchLimits& limits,
-                            const SearchParameters& params, SearchCommandSource& commands,
-                            SearchReporter& reporter) {
+                            const SearchParameters& params, const EvalSettings& evalSettings,
+                            SearchCommandSource& commands, SearchReporter& reporter) {
     SearchState search;
     search.params = params;
+    search.evalSettings = &evalSettings;
     search.commands = &commands;
     search.reporter = &reporter;
     search.transTable = &resources.transTable;

@@ -11,6 +11,7 @@
 #include "search/search_params.h"
 #include "search/search_reporter.h"
 
+struct EvalSettings;
 struct SearchResources;
 struct SearchState;
 
@@ -44,9 +45,10 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits);
 
 // Runs one complete search of the board with the table, the history and the
 // thread pool of `resources` (its thread caches already sized for
-// params.threadCount), tells `reporter` what it finds, takes the commands that
-// arrive meanwhile from `commands`, and returns the answer when the search is
-// over; outcome.quit tells that "quit" arrived meanwhile.
+// params.threadCount), evaluating with evalSettings (which must stay unchanged
+// until the search is over), tells `reporter` what it finds, takes the
+// commands that arrive meanwhile from `commands`, and returns the answer when
+// the search is over; outcome.quit tells that "quit" arrived meanwhile.
 SearchOutcome startThinking(SearchResources& resources, const Board& board, const SearchLimits& limits,
-                            const SearchParameters& params, SearchCommandSource& commands,
-                            SearchReporter& reporter);
+                            const SearchParameters& params, const EvalSettings& evalSettings,
+                            SearchCommandSource& commands, SearchReporter& reporter);

@@ -53,7 +53,7 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
         ++tally[c][t];
         positionKey ^= ZOBRIST_PIECE[c][t][s];
         if (t == PAWN) pawnKey ^= ZOBRIST_PIECE[c][t][s];
-        psq += ScorePair{pieceSquareMg[piece][s], pieceSquareEg[piece][s]};
+        psq += ScorePair{board.pieceSquareTables->mg[piece][s], board.pieceSquareTables->eg[piece][s]};
     }
     for (Color c : {WHITE, BLACK})
         if (board.colorOccupancy[c] != colourSets[c])

@@ -52,6 +52,28 @@ TEST_F(BoardTest, PrintsTheDiagramFenAndKey) {
     EXPECT_EQ(printed, expected);
 }
 
+// A board scores with the tables it was given through set-up, copies, moves
+// and flips: the search threads copy the root board and must score with the
+// game's noise.
+TEST_F(BoardTest, KeepsItsPieceSquareTablesThroughSetUpCopiesMovesAndFlips) {
+    seedFromValue(20240611U);
+    PieceSquareTables noisy;
+    initPieceSquareTables(noisy, 10);
+    Board board{};
+    board.pieceSquareTables = &noisy;
+    ASSERT_TRUE(board.setFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"));
+    Board copy = board;
+    RestoreInfo info;
+    copy.doMove(makeMove(squareAt("e5"), squareAt("f7")), info);
+    Board flipped = copy;
+    flipped.setFlipped(copy);
+    for (const Board* b : {&board, &copy, &flipped}) {
+        EXPECT_EQ(b->pieceSquareTables, &noisy);
+        EXPECT_TRUE(boardIsConsistent(*b));
+        EXPECT_NE(b->psqScore, boardFromFen(b->toFen()).psqScore) << "the noise counts";
+    }
+}
+
 // ------------------------------------------------------------------- flip
 
 TEST_F(BoardFlipTest, StartPositionFlipsToItselfWithBlackToMove) {

@@ -28,7 +28,6 @@ void PrintTo(const LoopCase& loopCase, std::ostream* out) { *out << loopCase.nam
 class CommandLoopRun : public EngineTablesTest, public testing::WithParamInterface<LoopCase> {
 protected:
     void SetUp() override { session.options.set(OptionId::OWN_BOOK, "false"); }
-    void TearDown() override { chess960Mode = false; }
 
     EngineSession session;
 };

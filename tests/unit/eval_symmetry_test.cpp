@@ -51,8 +51,8 @@ protected:
     // king and the opponent's differently, which no mirror image can match).
     void SetUp() override {
         EvalTest::SetUp();
-        applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
-        evalWeights.kingSafetyWeight[BLACK] = evalWeights.kingSafetyWeight[WHITE];
+        applyEvalTuning(settings, evalTuningFromOptions(EngineOptions()), WHITE);
+        settings.weights.kingSafetyWeight[BLACK] = settings.weights.kingSafetyWeight[WHITE];
     }
 
     // Compares the position (set up afresh, like its image) with its flipped
@@ -65,8 +65,8 @@ protected:
         flipped.setFlipped(original);
         EvalContext ours{};
         EvalContext theirs{};
-        const Value value = evaluate(original, ours, caches);
-        const Value flippedValue = evaluate(flipped, theirs, caches);
+        const Value value = evaluate(original, ours, caches, settings);
+        const Value flippedValue = evaluate(flipped, theirs, caches, settings);
 
         const bool specialised = ours.materialEntry->evaluator != nullptr;
         const bool mirrored = ours.mgTotal == -theirs.mgTotal && ours.egTotal == -theirs.egTotal &&
@@ -106,7 +106,7 @@ TEST_F(EvalSymmetryTest, FlippedPositionsFromRandomPlayoutsEvaluateAlike) {
     std::mt19937 random(20240611);
     for (const char* fen : START_POSITIONS) {
         for (int playout = 0; playout < PLAYOUTS_PER_POSITION; ++playout) {
-            chess960Mode = playout % 2 == 1;  // the corner-bishop term only counts in Chess960 mode
+            settings.chess960 = playout % 2 == 1;  // the corner-bishop term only counts in Chess960 mode
             playOut(fen, random);
         }
     }

@@ -2,12 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
-#include <iterator>
 #include <string>
 
-#include "board/notation.h"
 #include "board_test_support.h"
 #include "eval/eval_internal.h"
 #include "eval/material.h"
@@ -24,20 +21,12 @@ struct Evaluation {
     EvalContext context;
 };
 
-// Every test starts from the weights the engine has before its first search
-// (curve all zero, no space term) and leaves the weights as it found them.
+// Every test starts from the fixture's untuned settings (curve all zero, no space term).
 class EvaluateTest : public EvalTest {
 protected:
-    void SetUp() override {
-        EvalTest::SetUp();
-        evalWeights = EvalWeights{};
-        std::fill(std::begin(kingDangerCurve), std::end(kingDangerCurve), 0);
-        chess960Mode = false;
-    }
-
     Evaluation evaluateFen(const char* fen) {
         Evaluation result{};
-        result.value = evaluate(boardFromFen(fen), result.context, caches);
+        result.value = evaluate(boardFromFen(fen), result.context, caches, settings);
         return result;
     }
 
@@ -46,7 +35,7 @@ protected:
     ScorePair stepContribution(const char* fen, StepFunction step) {
         const Board board = boardFromFen(fen);
         EvalContext context;
-        evaluate(board, context, caches);
+        evaluate(board, context, caches, settings);
         EXPECT_EQ(context.materialEntry->evaluator, nullptr) << fen;
         context.mgTotal = 0;
         context.egTotal = 0;
@@ -59,11 +48,11 @@ constexpr ScaleFactor NORMAL_SCALES[2] = {SCALE_NORMAL, SCALE_NORMAL};
 
 TEST_F(EvaluateTest, StartPositionReportShowsOnlyTheMoverTerm) {
     const std::array<std::string, 3> expected = {"Incremental mg: 24", "Incremental eg: 10", "Full eval: 24"};
-    EXPECT_EQ(evalReportLines(boardFromFen(START_FEN), caches), expected);
+    EXPECT_EQ(evalReportLines(boardFromFen(START_FEN), caches, settings), expected);
 }
 
 TEST_F(EvaluateTest, StartPositionStaysBalancedWithOptionWeights) {
-    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(EngineOptions()), WHITE);
     EXPECT_EQ(evaluateFen(START_FEN).value, 24);
     EXPECT_EQ(evaluateFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -").value, 24);
 }
@@ -175,7 +164,7 @@ TEST_F(EvaluateTest, UnstoppablePawnWinsTheRaceForItsSide) {
 }
 
 TEST_F(EvaluateTest, MatingQueenContactCheckTurnsTheScore) {
-    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(EngineOptions()), WHITE);
     // Qh7 is mate: the bishop on d3 supports it and the king has no flight square.
     const Evaluation mating = evaluateFen("5rk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -");
     const Move queenToH7 = makeMove(squareAt("h5"), squareAt("h7"));
@@ -198,7 +187,7 @@ TEST_F(EvaluateTest, MatingQueenContactCheckTurnsTheScore) {
 }
 
 TEST_F(EvaluateTest, EvaluationNeverLooksLikeAMateScore) {
-    applyEvalTuning(evalTuningFromOptions(EngineOptions()), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(EngineOptions()), WHITE);
     // Five black queens: the side with the mating move is far behind, and
     // 20136 minus its usual value would pass the mate bound and even VALUE_INFINITE.
     const Evaluation mating = evaluateFen("qqqqqrk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -");
@@ -260,9 +249,9 @@ TEST_F(EvaluateTest, CornerBishopTermsInChess960Only) {
         {"4k3/7p/8/8/8/8/1P6/B3K3 w - -", {-50, -50}},
     };
     for (const TermCase& c : cases) {
-        chess960Mode = false;
+        settings.chess960 = false;
         const ScorePair standard = stepContribution(c.fen, evalterms::evaluatePieces);
-        chess960Mode = true;
+        settings.chess960 = true;
         const ScorePair chess960 = stepContribution(c.fen, evalterms::evaluatePieces);
         EXPECT_EQ(chess960 - standard, c.expected) << c.fen;
     }
@@ -292,10 +281,10 @@ TEST_F(EvaluateTest, PassedPawnTerms) {
 }
 
 TEST_F(EvaluateTest, SpaceCountsSafeSquaresBehindThePawnsTwice) {
-    evalWeights.spaceWeight = WEIGHT_ONE;
+    settings.weights.spaceWeight = WEIGHT_ONE;
     const Board board = boardFromFen("r1bqkb1r/pppppppp/2n2n2/8/3PP3/8/PPP2PPP/RNBQKBNR w KQkq -");
     EvalContext context;
-    evaluate(board, context, caches);
+    evaluate(board, context, caches, settings);
     ASSERT_EQ(context.materialEntry->spaceFactor, 64);  // eight minor pieces
 
     // White: d2 e2 c3 d3 e3 f3 c4 f4 are safe, d2 e2 d3 e3 also behind the pawns.

@@ -35,11 +35,18 @@ protected:
     TestSearch test;
     SearchState& state = test.state;
     SearchOutcome outcome;
+    EvalSettings evalSettings;
+
+    // The search evaluates with the evaluation options as a search of the board has them.
+    void tuneEvaluationFor(const Board& board) {
+        applyEvalTuning(evalSettings, evalTuningFromOptions(EngineOptions()), board.toMove);
+        state.evalSettings = &evalSettings;
+    }
 
     // Runs a search to `depth` and gives its output lines.
     std::vector<std::string> search(std::string_view fen, int depth, const Move* searchMoves = nullptr) {
         const Board board = boardFromFen(fen);
-        applyEvalOptions(EngineOptions(), board);
+        tuneEvaluationFor(board);
         state.depthLimit = depth;
         state.pollInterval = POLLING_OFF;
         state.searchStartMs = nowMs();
@@ -129,7 +136,7 @@ TEST_F(RootSearchTest, NodeLimitHoldsWhileTheRootMovesAreScored) {
     state.nodeLimit = NODE_LIMIT;
     state.pollInterval = 1;
     const Board board = boardFromFen(RACE);
-    applyEvalOptions(EngineOptions(), board);
+    tuneEvaluationFor(board);
     testing::internal::CaptureStdout();
     outcome = iterativeDeepening(state, test.threads[0], board, nullptr);
     testing::internal::GetCapturedStdout();

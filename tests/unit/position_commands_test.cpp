@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/notation.h"
-#include "board/psq.h"
+#include "frontend/search_settings.h"
 #include "board_test_support.h"
 #include "frontend/command_loop.h"
 #include "frontend/token_reader.h"
@@ -183,11 +183,13 @@ TEST_F(FlipCommandTest, MirrorsTheColoursAndTwiceGivesTheBoardBack) {
 
 TEST_F(UciNewGameCommandTest, RebuildsTheTablesAndSetsTheStartPosition) {
     position("startpos moves e2e4 e7e5");
-    const Value saved = pieceSquareMg[WHITE_KNIGHT][squareAt("f3")];
-    pieceSquareMg[WHITE_KNIGHT][squareAt("f3")] = saved + 1;
+    PieceSquareTables& tables = session.pieceSquareTables;
+    const Value saved = tables.mg[WHITE_KNIGHT][squareAt("f3")];
+    tables.mg[WHITE_KNIGHT][squareAt("f3")] = saved + 1;
     TokenReader reader("extra tokens");
     uciNewGameCommand(session, reader);
-    EXPECT_EQ(pieceSquareMg[WHITE_KNIGHT][squareAt("f3")], saved);
+    EXPECT_EQ(tables.mg[WHITE_KNIGHT][squareAt("f3")], saved);
+    EXPECT_EQ(rootBoard.pieceSquareTables, &tables);  // the game is played with them
     EXPECT_EQ(rootBoard.toFen(), START_FEN_FIELDS);
     EXPECT_EQ(rootBoard.trailLength, 0);
 }

@@ -10,39 +10,32 @@
 
 namespace {
 
-using PsqTable = Value[PIECE_CODE_COUNT][64];
 constexpr int ENTRY_COUNT = PIECE_CODE_COUNT * 64;
+const PieceSquareTables& base = NOISE_FREE_PIECE_SQUARE_TABLES;
 
-// Builds the tables with "Randomness" 0 as the reference, and leaves them that
-// way when the test ends.
-class PieceSquareTables : public testing::Test {
+// Tables and options of the test's own, the tables built with "Randomness" 0 first.
+class PieceSquareTablesTest : public testing::Test {
 protected:
     // As start-up and "ucinewgame" build them: the option within its range.
-    void rebuildFromOption() { initPieceSquareTables(options.clampedInteger(OptionId::RANDOMNESS)); }
+    void rebuildFromOption() { initPieceSquareTables(tables, options.clampedInteger(OptionId::RANDOMNESS)); }
 
-    void SetUp() override {
-        rebuildFromOption();
-        std::copy(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]);
-        std::copy(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]);
-    }
-    void TearDown() override { initPieceSquareTables(0); }
+    void SetUp() override { rebuildFromOption(); }
 
-    static void expectBlackMirrorsWhite() {
+    void expectBlackMirrorsWhite() const {
         for (PieceType type = PAWN; type <= KING; ++type) {
             for (Square s = 0; s < SQUARE_COUNT; ++s) {
                 const Square mirrored = mirrorSquare(s);
-                EXPECT_EQ(pieceSquareMg[makePiece(BLACK, type)][s], -pieceSquareMg[makePiece(WHITE, type)][mirrored]);
-                EXPECT_EQ(pieceSquareEg[makePiece(BLACK, type)][s], -pieceSquareEg[makePiece(WHITE, type)][mirrored]);
+                EXPECT_EQ(tables.mg[makePiece(BLACK, type)][s], -tables.mg[makePiece(WHITE, type)][mirrored]);
+                EXPECT_EQ(tables.eg[makePiece(BLACK, type)][s], -tables.eg[makePiece(WHITE, type)][mirrored]);
             }
         }
     }
 
     EngineOptions options;
-    PsqTable baseMg;
-    PsqTable baseEg;
+    PieceSquareTables tables;
 };
 
-TEST_F(PieceSquareTables, WithoutRandomnessHoldTheBaseValues) {
+TEST_F(PieceSquareTablesTest, WithoutRandomnessHoldTheBaseValues) {
     const struct {
         Piece piece;
         const char* square;
@@ -61,28 +54,28 @@ TEST_F(PieceSquareTables, WithoutRandomnessHoldTheBaseValues) {
         {WHITE_QUEEN, "d4", 2560, 2580},  {BLACK_QUEEN, "d8", -2560, -2540},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(pieceSquareMg[c.piece][squareAt(c.square)], c.mg) << c.piece << ' ' << c.square;
-        EXPECT_EQ(pieceSquareEg[c.piece][squareAt(c.square)], c.eg) << c.piece << ' ' << c.square;
+        EXPECT_EQ(tables.mg[c.piece][squareAt(c.square)], c.mg) << c.piece << ' ' << c.square;
+        EXPECT_EQ(tables.eg[c.piece][squareAt(c.square)], c.eg) << c.piece << ' ' << c.square;
     }
 }
 
-TEST_F(PieceSquareTables, WithoutRandomnessAreSymmetricBetweenTheWings) {
+TEST_F(PieceSquareTablesTest, WithoutRandomnessAreSymmetricBetweenTheWings) {
     for (PieceType type = PAWN; type <= KING; ++type) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            EXPECT_EQ(pieceSquareMg[type][s], pieceSquareMg[type][s ^ 7]) << type << ' ' << s;
-            EXPECT_EQ(pieceSquareEg[type][s], pieceSquareEg[type][s ^ 7]) << type << ' ' << s;
+            EXPECT_EQ(tables.mg[type][s], tables.mg[type][s ^ 7]) << type << ' ' << s;
+            EXPECT_EQ(tables.eg[type][s], tables.eg[type][s ^ 7]) << type << ' ' << s;
         }
     }
     expectBlackMirrorsWhite();
 }
 
-TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
+TEST_F(PieceSquareTablesTest, CodesWithoutAPieceStayZero) {
     options.set("Randomness", "10");
     rebuildFromOption();
     for (Piece code : {0, 7, 8, 15}) {
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
-            EXPECT_EQ(pieceSquareMg[code][s], 0);
-            EXPECT_EQ(pieceSquareEg[code][s], 0);
+            EXPECT_EQ(tables.mg[code][s], 0);
+            EXPECT_EQ(tables.eg[code][s], 0);
         }
     }
 }
@@ -90,7 +83,7 @@ TEST_F(PieceSquareTables, CodesWithoutAPieceStayZero) {
 // The noise of each white entry is one draw (squares outer, types inner) taken
 // modulo 2r, minus r, added to both halves; black stays the negated mirror.
 // Settings outside 0..10 act as the nearest bound.
-TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
+TEST_F(PieceSquareTablesTest, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
     constexpr uint32_t SEED = 20240611U;
     const struct {
         const char* setting;
@@ -109,10 +102,10 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
         seedFromValue(SEED);
         for (Square s = 0; s < SQUARE_COUNT; ++s) {
             for (PieceType type = PAWN; type <= KING; ++type) {
-                const Value shift = pieceSquareMg[type][s] - baseMg[type][s];
+                const Value shift = tables.mg[type][s] - base.mg[type][s];
                 EXPECT_GE(shift, -c.effective) << type << ' ' << s;
                 EXPECT_LE(shift, std::max(c.effective - 1, 0)) << type << ' ' << s;
-                EXPECT_EQ(pieceSquareEg[type][s] - baseEg[type][s], shift) << type << ' ' << s;
+                EXPECT_EQ(tables.eg[type][s] - base.eg[type][s], shift) << type << ' ' << s;
                 const Value drawn =
                     c.effective == 0 ? 0
                                      : static_cast<Value>(drawRandom32() % (2U * c.effective)) - c.effective;
@@ -125,13 +118,13 @@ TEST_F(PieceSquareTables, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
     }
 }
 
-TEST_F(PieceSquareTables, RebuildingWithoutRandomnessRestoresTheBase) {
+TEST_F(PieceSquareTablesTest, RebuildingWithoutRandomnessRestoresTheBase) {
     options.set("Randomness", "7");
     rebuildFromOption();
     options.set("Randomness", "0");
     rebuildFromOption();
-    EXPECT_TRUE(std::equal(&pieceSquareMg[0][0], &pieceSquareMg[0][0] + ENTRY_COUNT, &baseMg[0][0]));
-    EXPECT_TRUE(std::equal(&pieceSquareEg[0][0], &pieceSquareEg[0][0] + ENTRY_COUNT, &baseEg[0][0]));
+    EXPECT_TRUE(std::equal(&tables.mg[0][0], &tables.mg[0][0] + ENTRY_COUNT, &base.mg[0][0]));
+    EXPECT_TRUE(std::equal(&tables.eg[0][0], &tables.eg[0][0] + ENTRY_COUNT, &base.eg[0][0]));
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ TEST_F(ScoreCacheTest, AnswersAsTheEvaluationOnAMissAndOnAHit) {
     for (const char* fen : POSITIONS) {
         const Board board = boardFromFen(fen);
         EvalContext context;
-        const Value value = evaluate(board, context, caches);
+        const Value value = evaluate(board, context, caches, settings);
         for (const char* probe : {"miss", "hit"}) {
-            const Evaluation cached = evaluateCached(board, caches);
+            const Evaluation cached = evaluateCached(board, caches, settings);
             EXPECT_EQ(cached.value, value) << fen << " " << probe;
             EXPECT_EQ(cached.moverKingDanger, context.moverKingDanger) << fen << " " << probe;
         }
@@ -38,14 +38,15 @@ TEST_F(ScoreCacheTest, AnswersAsTheEvaluationOnAMissAndOnAHit) {
 TEST_F(ScoreCacheTest, ANewSearchEvaluatesWithItsOwnWeights) {
     const Board board = boardFromFen(POSITIONS[0]);
     startNewScoreSearch(*caches.scores);
-    const Value before = evaluateCached(board, caches).value;
+    const Value before = evaluateCached(board, caches, settings).value;
 
-    evalWeights.mobilityMgWeight *= 2;
+    EvalSettings doubledMobility = settings;
+    doubledMobility.weights.mobilityMgWeight *= 2;
     startNewScoreSearch(*caches.scores);
     EvalContext context;
-    const Value expected = evaluate(board, context, caches);
+    const Value expected = evaluate(board, context, caches, doubledMobility);
     ASSERT_NE(expected, before);
-    EXPECT_EQ(evaluateCached(board, caches).value, expected);
+    EXPECT_EQ(evaluateCached(board, caches, doubledMobility).value, expected);
 }
 
 }  // namespace

@@ -385,10 +385,10 @@ protected:
     void think(SearchResources& owner, int depth) {
         SearchLimits limits;
         limits.depth = depth;
-        SearchParameters params = searchParametersFromOptions();
+        SearchParameters params = searchParametersFromOptions(EngineOptions());
         params.threadCount = 1;
         ScriptedCommands commands;
-        UciReporter reporter;
+        UciReporter reporter(false);
         testing::internal::CaptureStdout();
         startThinking(owner, board, limits, params, commands, reporter);
         testing::internal::GetCapturedStdout();
@@ -428,7 +428,6 @@ TEST_F(ThinkOwnerTest, TableAndHistoryOutliveTheSearchAndStayWithTheirOwner) {
 class ThinkRequestTest : public EngineTablesTest {
 protected:
     void SetUp() override { ASSERT_TRUE(board.setFromFen(START_FEN)); }
-    void TearDown() override { chess960Mode = false; }
 
     void go(const std::string& arguments) {
         TokenReader reader(arguments);

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "eval_test_support.h"
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
 
@@ -15,62 +15,64 @@ namespace {
 
 using Curve = std::array<int, KING_DANGER_UNITS>;
 
-Curve currentCurve() {
+Curve curveOf(const EvalSettings& settings) {
     Curve curve;
-    std::copy(std::begin(kingDangerCurve), std::end(kingDangerCurve), curve.begin());
+    std::copy(std::begin(settings.kingDangerCurve), std::end(settings.kingDangerCurve), curve.begin());
     return curve;
 }
 
-// Each test starts from options of its own with the declared defaults and
-// leaves the weights and the curve as it found them.
+// Each test starts from options of its own with the declared defaults and a
+// settings object of its own.
 class WeightsTest : public ::testing::Test {
 protected:
-    SavedEvalSettings savedSettings;
     EngineOptions options;
+    EvalSettings settings;
+    const EvalWeights& weights = settings.weights;
+    const int (&kingDangerCurve)[KING_DANGER_UNITS] = settings.kingDangerCurve;
 };
 
 TEST_F(WeightsTest, DefaultOptionsGiveTheBaseWeights) {
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    EXPECT_EQ(evalWeights.mobilityMgWeight, 250);
-    EXPECT_EQ(evalWeights.mobilityEgWeight, 266);
-    EXPECT_EQ(evalWeights.pawnStructureMgWeight, 236);
-    EXPECT_EQ(evalWeights.pawnStructureEgWeight, 205);
-    EXPECT_EQ(evalWeights.passedPawnMgWeight, 264);
-    EXPECT_EQ(evalWeights.passedPawnEgWeight, 265);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 247);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
-    EXPECT_EQ(evalWeights.spaceWeight, 47);
-    EXPECT_EQ(evalWeights.queenContactCheckWeight, 3);
-    EXPECT_EQ(evalWeights.queenCheckWeight, 2);
-    EXPECT_EQ(evalWeights.rookCheckWeight, 1);
-    EXPECT_EQ(evalWeights.bishopCheckWeight, 1);
-    EXPECT_EQ(evalWeights.knightCheckWeight, 1);
-    EXPECT_EQ(evalWeights.discoveredCheckWeight, 3);
-    EXPECT_EQ(evalWeights.mateThreatWeight, 3);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    EXPECT_EQ(weights.mobilityMgWeight, 250);
+    EXPECT_EQ(weights.mobilityEgWeight, 266);
+    EXPECT_EQ(weights.pawnStructureMgWeight, 236);
+    EXPECT_EQ(weights.pawnStructureEgWeight, 205);
+    EXPECT_EQ(weights.passedPawnMgWeight, 264);
+    EXPECT_EQ(weights.passedPawnEgWeight, 265);
+    EXPECT_EQ(weights.kingSafetyWeight[WHITE], 247);
+    EXPECT_EQ(weights.kingSafetyWeight[BLACK], 257);
+    EXPECT_EQ(weights.spaceWeight, 47);
+    EXPECT_EQ(weights.queenContactCheckWeight, 3);
+    EXPECT_EQ(weights.queenCheckWeight, 2);
+    EXPECT_EQ(weights.rookCheckWeight, 1);
+    EXPECT_EQ(weights.bishopCheckWeight, 1);
+    EXPECT_EQ(weights.knightCheckWeight, 1);
+    EXPECT_EQ(weights.discoveredCheckWeight, 3);
+    EXPECT_EQ(weights.mateThreatWeight, 3);
 }
 
 TEST_F(WeightsTest, PercentageIsTruncatedTwice) {
     options.set("Mobility (Middle Game)", "200");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    EXPECT_EQ(evalWeights.mobilityMgWeight, 500);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    EXPECT_EQ(weights.mobilityMgWeight, 500);
     options.set("Mobility (Middle Game)", "37");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    EXPECT_EQ(evalWeights.mobilityMgWeight, 91);  // trunc(94 * 250 / 256)
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    EXPECT_EQ(weights.mobilityMgWeight, 91);  // trunc(94 * 250 / 256)
 }
 
 // "Cowardice" weighs the root mover's own king, whichever colour that is.
 TEST_F(WeightsTest, CowardiceFollowsTheRootSideToMove) {
     options.set("Cowardice", "0");
-    applyEvalTuning(evalTuningFromOptions(options), BLACK);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 0);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 257);
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[WHITE], 0);
-    EXPECT_EQ(evalWeights.kingSafetyWeight[BLACK], 257);
+    applyEvalTuning(settings, evalTuningFromOptions(options), BLACK);
+    EXPECT_EQ(weights.kingSafetyWeight[BLACK], 0);
+    EXPECT_EQ(weights.kingSafetyWeight[WHITE], 257);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    EXPECT_EQ(weights.kingSafetyWeight[WHITE], 0);
+    EXPECT_EQ(weights.kingSafetyWeight[BLACK], 257);
 }
 
 TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
     const int start[] = {0, 0, 1, 3, 6, 10, 14, 19, 25, 32, 40};
     for (int units = 0; units <= 10; ++units) EXPECT_EQ(kingDangerCurve[units], start[units]) << units;
     EXPECT_EQ(kingDangerCurve[38], 577);
@@ -84,14 +86,14 @@ TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
 // Linear with coefficient 40 is steeper than the limit 30 from the first step.
 TEST_F(WeightsTest, LinearCurveSteeperThanTheLimitBecomesTheLimit) {
     options.set("King Safety Curve", "Linear");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
     for (int units = 0; units < KING_DANGER_UNITS; ++units)
         EXPECT_EQ(kingDangerCurve[units], std::min(30 * units, 1280)) << units;
 }
 
 TEST_F(WeightsTest, InterceptShiftsTheCurve) {
     options.set("King Safety X Intercept", "20");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
     for (int units = 0; units <= 21; ++units) EXPECT_EQ(kingDangerCurve[units], 0) << units;
     EXPECT_EQ(kingDangerCurve[22], 1);
     EXPECT_EQ(kingDangerCurve[30], 40);
@@ -99,11 +101,11 @@ TEST_F(WeightsTest, InterceptShiftsTheCurve) {
 
 TEST_F(WeightsTest, UnknownCurveShapeKeepsTheEntriesItHad) {
     options.set("King Safety Curve", "Linear");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    const Curve linear = currentCurve();
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    const Curve linear = curveOf(settings);
     options.set("King Safety Curve", "Cubic");
-    applyEvalTuning(evalTuningFromOptions(options), WHITE);
-    EXPECT_EQ(currentCurve(), linear);
+    applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+    EXPECT_EQ(curveOf(settings), linear);
 }
 
 struct ClampCase {
@@ -137,14 +139,14 @@ TEST_P(WeightsClampTest, OutOfRangeValueActsAsTheBound) {
     for (const char* shape : {"Quadratic", "Linear"}) {
         options.set("King Safety Curve", shape);
         options.set(c.option, c.bound);
-        applyEvalTuning(evalTuningFromOptions(options), WHITE);
-        const EvalWeights boundWeights = evalWeights;
-        const Curve boundCurve = currentCurve();
+        applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+        const EvalWeights boundWeights = weights;
+        const Curve boundCurve = curveOf(settings);
 
         options.set(c.option, c.outOfRange);
-        applyEvalTuning(evalTuningFromOptions(options), WHITE);
-        EXPECT_EQ(evalWeights, boundWeights) << shape;
-        EXPECT_EQ(currentCurve(), boundCurve) << shape;
+        applyEvalTuning(settings, evalTuningFromOptions(options), WHITE);
+        EXPECT_EQ(weights, boundWeights) << shape;
+        EXPECT_EQ(curveOf(settings), boundCurve) << shape;
     }
 }
 
