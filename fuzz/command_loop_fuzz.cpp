@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     randomGenerator = generatorAtStart();
     std::remove(searchLogPath().c_str());
-    EngineSession session;
+    EngineSession session(std::atoi(HASH_MB));
     pinLimits(session);
     AnswerChecker checker(session);
     {

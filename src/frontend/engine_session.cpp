@@ -3,12 +3,12 @@
 #include "frontend/fatal_errors.h"
 #include "platform/platform.h"
 
-EngineSession::EngineSession() {
+EngineSession::EngineSession(int hashMegabytes) {
     options.adjustDefaultsFor(onlineProcessorCount());
     initPieceSquareTables(pieceSquareTables, options.clampedInteger(OptionId::RANDOMNESS));
     rootBoard.pieceSquareTables = &pieceSquareTables;
     rootBoard.setFromFen(START_FEN);
-    resizeTransTableOrExit(search.transTable, DEFAULT_HASH_MB);
+    resizeTransTableOrExit(search.transTable, hashMegabytes);
     sizeThreadCachesOrExit(search.threads, 1);
     search.threads.start();
 }

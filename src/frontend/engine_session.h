@@ -18,9 +18,9 @@
 struct EngineSession {
     // The engine as it starts: the start position on the game's tables,
     // option defaults fitted to the processors online, the transposition table
-    // of the default size, the main thread's caches and the workers, asleep.
+    // of the given size, the main thread's caches and the workers, asleep.
     // Missing memory ends the process.
-    EngineSession();
+    explicit EngineSession(int hashMegabytes = DEFAULT_HASH_MB);
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
 

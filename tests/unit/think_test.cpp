@@ -390,7 +390,7 @@ protected:
         ScriptedCommands commands;
         UciReporter reporter(false);
         testing::internal::CaptureStdout();
-        startThinking(owner, board, limits, params, commands, reporter);
+        startThinking(owner, board, limits, params, DEFAULT_EVAL_SETTINGS, commands, reporter);
         testing::internal::GetCapturedStdout();
     }
 
