@@ -4,6 +4,13 @@ namespace {
 
 constexpr auto RELAXED = std::memory_order_relaxed;
 
+// The table's only writer adds: a load and a store, no locked instruction.
+int32_t add(std::atomic<int32_t>& entry, int32_t amount) {
+    const int32_t sum = entry.load(RELAXED) + amount;
+    entry.store(sum, RELAXED);
+    return sum;
+}
+
 void clearEntries(std::atomic<int32_t> (&entries)[PIECE_CODE_COUNT][64]) {
     for (auto& row : entries) {
         for (auto& entry : row) entry.store(0, RELAXED);
@@ -20,9 +27,8 @@ void HistoryTable::clear() {
 
 void HistoryTable::recordSuccess(Piece piece, Move move, Depth depth) {
     const Square to = moveTo(move);
-    successCounts[piece][to].fetch_add(1, RELAXED);
-    const int32_t gain = depth * depth;
-    if (scores[piece][to].fetch_add(gain, RELAXED) + gain < HISTORY_MAX) return;
+    add(successCounts[piece][to], 1);
+    if (add(scores[piece][to], depth * depth) < HISTORY_MAX) return;
     // Halving the whole table keeps every score below the killers while
     // preserving the order of the pairs.
     for (auto& row : scores) {
@@ -30,4 +36,4 @@ void HistoryTable::recordSuccess(Piece piece, Move move, Depth depth) {
     }
 }
 
-void HistoryTable::recordFailure(Piece piece, Move move) { failureCounts[piece][moveTo(move)].fetch_add(1, RELAXED); }
+void HistoryTable::recordFailure(Piece piece, Move move) { add(failureCounts[piece][moveTo(move)], 1); }

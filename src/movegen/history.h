@@ -1,11 +1,12 @@
 // History of quiet moves, per (piece code, destination square): the sum of
 // depth squared over the cutoffs a pair caused orders quiet moves, and its
 // success and failure counts drive the shallow-depth pruning of quiet moves.
-// The table outlives a search: a search's root moves are ordered by what the
-// previous search learnt, and only then is it cleared. Its owner shares one
-// table between all the threads of a search on purpose, without locks: every
-// entry is a relaxed atomic, so a lost update or a halving that overlaps other
-// updates only perturbs ordering statistics.
+// The main thread's table outlives a search: a search's root moves are
+// ordered by what the previous search learnt, and only then is it cleared.
+// Every search thread learns in a table of its own, so that the threads do not
+// write each other's cache lines at every cutoff: a table has one writer. Its
+// entries are relaxed atomics all the same, as the sorter of a split node,
+// which orders by its master's table, may be run by a helper thread.
 #pragma once
 
 #include <atomic>

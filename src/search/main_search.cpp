@@ -96,7 +96,7 @@ void storeNodeResult(const MoveLoop& loop, Value entryAlpha) {
     } else if (loop.bestValue >= loop.beta) {
         const Move best = frame.pv[loop.ply];
         if (isQuietMove(board, best))
-            rewardCutoff(*search.history, board, frame, best, loop.depth, loop.searchedMoves, loop.moveCount);
+            rewardCutoff(*loop.thread.history, board, frame, best, loop.depth, loop.searchedMoves, loop.moveCount);
         table.save(board, stored, loop.depth, best, SCORE_AT_LEAST, writes);
     } else {
         table.save(board, stored, loop.depth, frame.pv[loop.ply], SCORE_EXACT, writes);
@@ -216,7 +216,7 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     if (selectivity.done) return selectivity.value;
 
     // Move loop.
-    MoveSorter sorter(board, *thread.search->history, false, ttMove, frame.mateKiller, frame.killer1,
+    MoveSorter sorter(board, *thread.history, false, ttMove, frame.mateKiller, frame.killer1,
                       frame.killer2, depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, beta - 1, beta, sorter, searchedMoves);
@@ -266,7 +266,7 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
         thread.search->params.mateThreatExtension[1] > 0 && hasMateInOne(board, opponent(board.toMove));
 
     // Move loop.
-    MoveSorter sorter(board, *thread.search->history, true, ttMove, frame.mateKiller, frame.killer1,
+    MoveSorter sorter(board, *thread.history, true, ttMove, frame.mateKiller, frame.killer1,
                       frame.killer2, depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, alpha, beta, sorter, searchedMoves);

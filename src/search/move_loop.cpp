@@ -109,7 +109,7 @@ bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame)
     const Depth depth = loop.depth;
     // History pruning: late quiet moves that rarely cut here are not even made.
     if (taken.number > depth + 1 &&
-        okToPruneMove(*loop.thread.search->history, loop.board, taken.move, frame.threatMove, depth))
+        okToPruneMove(*loop.thread.history, loop.board, taken.move, frame.threatMove, depth))
         return true;
     // Futility pruning: a quiet move cannot lift a hopeless static value to beta.
     if (depth > FUTILITY_MAX_DEPTH || loop.approximate >= loop.beta) return false;

@@ -47,7 +47,7 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
     }
 
     // Move loop: evasions in check, else captures, promotions and at depth 0 quiet checks.
-    MoveSorter sorter(board, *thread.search->history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth);
+    MoveSorter sorter(board, *thread.history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth);
     const SearchParameters& params = thread.search->params;
     const Bitboard dc = sorter.dcCandidates;
     int moveCount = 0;

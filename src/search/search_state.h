@@ -43,6 +43,9 @@ struct alignas(64) WorkerThread {
     int id;                          // 0 is the main thread
     SearchState* search = nullptr;   // the search the thread takes part in
     EvalCaches evalCaches;
+    // The history the thread orders its quiet moves by and learns in: the
+    // search's for the main thread, one of its own for a worker.
+    HistoryTable* history = nullptr;
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
     std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
     alignas(64) std::atomic<int64_t> nodes{0};
@@ -62,7 +65,8 @@ struct SearchState {
     SearchParameters params{};
     // [thread id]: the records of the params.threadCount threads of the search.
     WorkerThread* threads = nullptr;
-    // Shared by all the threads of the search, and kept for the next search.
+    // Kept for the next search: the table, shared by all the threads of the
+    // search, and the main thread's history.
     TransTable* transTable = nullptr;
     HistoryTable* history = nullptr;
     ThreadPool* pool = nullptr;  // the threads' pool, for splitting nodes

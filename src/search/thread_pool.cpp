@@ -1,5 +1,6 @@
 #include "search/thread_pool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -21,7 +22,10 @@ constexpr int IDLE_SPIN_ROUNDS = 2000;
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
 
-using IdleClock = std::chrono::steady_clock;
+int64_t idleClockMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // Where one idle thread blocks until it is given work or its wait ends.
 struct alignas(64) ThreadSignal {
@@ -32,6 +36,14 @@ struct alignas(64) ThreadSignal {
 // Frames 0..ply, and the two below, whose killers the node's children read.
 void copyFrames(SearchFrame* to, const SearchFrame* from, int ply) {
     for (int p = 0; p <= ply + 2; ++p) to[p] = from[p];
+}
+
+// The killers of the node's children that the master's share found stay for
+// the node's next siblings, which find them in the same frame when searched alone.
+void keepChildKillers(SearchFrame& ownChildFrame, const SearchFrame& shareChildFrame) {
+    ownChildFrame.mateKiller = shareChildFrame.mateKiller;
+    ownChildFrame.killer1 = shareChildFrame.killer1;
+    ownChildFrame.killer2 = shareChildFrame.killer2;
 }
 
 void pauseBriefly() {
@@ -144,10 +156,13 @@ void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode)
             thread.idle.store(true, std::memory_order_relaxed);
         }
         if (waitNode != nullptr && waitIsOver(thread, *waitNode)) return;
-        const IdleClock::time_point idleStart = IdleClock::now();
+        const int64_t idleStart = idleClockMicroseconds();
         waitIdle(thread, waitNode);
-        const auto idle = std::chrono::duration_cast<std::chrono::microseconds>(IdleClock::now() - idleStart);
-        thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + idle.count(),
+        // A worker may still be in the wait it began during an earlier search:
+        // only the part within this search counts.
+        const int64_t counted = std::max<int64_t>(
+            0, idleClockMicroseconds() - std::max(idleStart, searchStartMicroseconds.load(std::memory_order_relaxed)));
+        thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + counted,
                                       std::memory_order_relaxed);
     }
 }
@@ -216,6 +231,7 @@ bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
         if (recruits[i]) signalThread(records[i]);
 
     workerIdleLoop(master, &node);
+    keepChildKillers(stack[ply + 1], node.stacks[masterId][ply + 1]);
 
     guard.lock();
     if (pvNode) loop.alpha = node.alpha.load(std::memory_order_relaxed);
@@ -266,8 +282,11 @@ void ThreadPool::start() {
 }
 
 WorkerThread* ThreadPool::joinSearch(SearchState& search) {
+    searchStartMicroseconds.store(idleClockMicroseconds(), std::memory_order_relaxed);
     for (WorkerThread& thread : records) {
         thread.search = &search;
+        thread.history = thread.id == 0 ? search.history : &workerHistories[thread.id];
+        if (thread.id != 0 && thread.id < search.params.threadCount) thread.history->clear();
         thread.nodes = 0;
         thread.idleMicroseconds = 0;
         thread.plyOneReSearch = false;

@@ -9,11 +9,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "board/board.h"
 #include "board/types.h"
 #include "eval/eval_caches.h"
+#include "movegen/history.h"
 #include "search/search.h"
 #include "search/search_state.h"
 
@@ -42,8 +44,10 @@ public:
     // The main thread's caches, for an evaluation outside a search.
     const EvalCaches& mainThreadEvalCaches() const { return records[0].evalCaches; }
 
-    // Points every thread record at the search about to start and clears its
-    // counters; returns the records, [thread id].
+    // Points every thread record at the search about to start, clears its
+    // counters and gives it its history: the search's to the main thread, its
+    // own cleared table to each worker of the search. Returns the records,
+    // [thread id].
     WorkerThread* joinSearch(SearchState& search);
     // Lets workers 1..threadCount-1 take part in the search about to start and
     // sends the others (back) to sleep.
@@ -79,12 +83,16 @@ private:
     // The ids are fixed here, before any worker exists to read them.
     WorkerThread records[MAX_THREADS]{0, 1, 2, 3, 4, 5, 6, 7};
     static_assert(MAX_THREADS == 8, "one record with its id per thread");
+    // [thread id]: the workers' histories; the main thread's is the search's.
+    HistoryTable workerHistories[MAX_THREADS];
     std::unique_ptr<Workers> workers;
     // True while no search runs: the workers sleep.
     std::atomic<bool> workersMustSleep{true};
     std::atomic<bool> workersMustExit{false};
     // Workers at or above this id sleep; threadCount of the current search.
     std::atomic<int> awakeThreadLimit{1};
+    // When the current search began, on the clock of the idle times.
+    std::atomic<int64_t> searchStartMicroseconds{0};
 };
 
 // The thread must unwind: told so directly, or (with more than two threads)

@@ -36,13 +36,12 @@ struct TestSearch {
     UciReporter reporter{/*chess960Castling=*/false};
     SearchResources resources;
     SearchState state;
-    WorkerThread* threads = resources.threads.joinSearch(state);
+    WorkerThread* threads = nullptr;
 
     TestSearch() {
         EXPECT_TRUE(resources.transTable.tryResize(DEFAULT_HASH_MB));
         CacheShortfall shortfall;
         EXPECT_TRUE(resources.threads.resizeCaches(1, shortfall));
-        state.threads = threads;
         state.transTable = &resources.transTable;
         state.history = &resources.history;
         state.pool = &resources.threads;
@@ -51,6 +50,8 @@ struct TestSearch {
         state.params = searchParametersFromOptions(EngineOptions());
         state.params.threadCount = 1;
         state.searchStartMs = nowMs();
+        threads = resources.threads.joinSearch(state);
+        state.threads = threads;
     }
     TestSearch(const TestSearch&) = delete;
     TestSearch& operator=(const TestSearch&) = delete;

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -421,6 +423,27 @@ TEST_F(ThinkOwnerTest, TableAndHistoryOutliveTheSearchAndStayWithTheirOwner) {
     EXPECT_TRUE(second.transTable.probe(board, hit));
 }
 
+// The main thread orders by and learns in its owner's history; each worker in
+// a table of its own, cleared for every search it takes part in.
+TEST_F(ThinkOwnerTest, WorkersLearnInHistoriesOfTheirOwn) {
+    SearchState search;
+    search.history = &first.history;
+    search.params.threadCount = 3;
+    WorkerThread* threads = first.threads.joinSearch(search);
+    EXPECT_EQ(threads[0].history, &first.history);
+    for (int id = 1; id < 3; ++id) {
+        EXPECT_NE(threads[id].history, &first.history) << id;
+        threads[id].history->recordSuccess(WHITE_KNIGHT, makeMove(6, 21), 8);
+    }
+    EXPECT_NE(threads[1].history, threads[2].history);
+    first.history.recordSuccess(WHITE_KNIGHT, makeMove(6, 21), 8);
+
+    threads = first.threads.joinSearch(search);
+    EXPECT_FALSE(hasLearnt(*threads[1].history));
+    EXPECT_FALSE(hasLearnt(*threads[2].history));
+    EXPECT_TRUE(hasLearnt(first.history));  // cleared by the search itself, after ordering the root
+}
+
 // ---- A whole request --------------------------------------------------------
 
 // Runs real (depth-limited) searches of the start position in a session of
@@ -492,6 +515,29 @@ TEST_F(ThinkRequestTest, ThreadsOptionIsAppliedWithinItsRange) {
     options.set("Threads", "64");
     go("depth 1");
     EXPECT_EQ(threadsWithCaches(), MAX_THREADS);
+}
+
+// The time a search's threads wait is part of that search: a worker whose
+// wait began in the search before (and went on through the pause after it)
+// counts only the part after this search began.
+TEST_F(ThinkRequestTest, IdleTimeStaysWithinTheSearchThatWaited) {
+    options.set("Threads", "2");
+    options.set(OptionId::OWN_BOOK, "false");
+    TokenReader first("depth 9");
+    runSearchRequest(session, board, parseGoCommand(first, board), InputEnd::IGNORED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A position the table knows nothing of, so that the workers have work.
+    ASSERT_TRUE(board.setFromFen("r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 0 9"));
+    TokenReader reader("depth 9");
+    const SearchLimits limits = parseGoCommand(reader, board);
+    const auto start = std::chrono::steady_clock::now();
+    testing::internal::CaptureStdout();
+    const SearchOutcome outcome = runSearchRequest(session, board, limits, InputEnd::IGNORED);
+    testing::internal::GetCapturedStdout();
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(outcome.idleMicroseconds, 0);
+    EXPECT_LE(outcome.idleMicroseconds, 2 * elapsed);
 }
 
 // A GUI waits for "readyok" after changing the table sizes: the allocation
