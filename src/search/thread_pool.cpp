@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "movegen/sorter.h"
 #include "search/move_loop.h"
 #include "search/poll.h"
 
@@ -44,6 +45,13 @@ void keepChildKillers(SearchFrame& ownChildFrame, const SearchFrame& shareChildF
     ownChildFrame.mateKiller = shareChildFrame.mateKiller;
     ownChildFrame.killer1 = shareChildFrame.killer1;
     ownChildFrame.killer2 = shareChildFrame.killer2;
+}
+
+// Whether the node was opened, directly or further down, by a thread working under waitNode.
+bool opensBelow(const SplitNode& node, const SplitNode& waitNode) {
+    for (const SplitNode* above = node.parent; above != nullptr; above = above->parent)
+        if (above == &waitNode) return true;
+    return false;
 }
 
 void pauseBriefly() {
@@ -101,8 +109,45 @@ bool ThreadPool::mustSleep(int threadId) const {
 bool ThreadPool::waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
     if (waitNode.workerCount.load(std::memory_order_acquire) != 0) return false;
     const std::lock_guard<std::mutex> guard(workers->splitMutex);
-    if (thread.workReady.load(std::memory_order_acquire)) return false;
+    // A late recruit may have joined since: joins happen under splitMutex.
+    if (waitNode.workerCount.load(std::memory_order_acquire) != 0 ||
+        thread.workReady.load(std::memory_order_acquire))
+        return false;
     thread.idle.store(false, std::memory_order_relaxed);
+    return true;
+}
+
+// The master's helpers' open nodes that still hand out moves and have room
+// for one more thread; the one of greatest depth (the most work left) is joined:
+// frames from the node's master, which leaves them alone while the node is
+// open, and the recruit's bookkeeping as at a split. Under splitMutex, with
+// the node's lock for the fields its workers change.
+bool ThreadPool::joinNodeBelow(WorkerThread& master, const SplitNode& waitNode) {
+    const std::lock_guard<std::mutex> guard(workers->splitMutex);
+    if (master.workReady.load(std::memory_order_acquire)) return false;
+    const SearchParameters& params = master.search->params;
+    SplitNode* best = nullptr;
+    for (int id = 0; id < params.threadCount; ++id) {
+        const int owned = records[id].ownedSplitCount.load(std::memory_order_relaxed);
+        for (int k = 0; k < owned; ++k) {
+            SplitNode& node = workers->splitNodes[id][k];
+            if (!opensBelow(node, waitNode) || (best != nullptr && node.depth <= best->depth)) continue;
+            const std::lock_guard<std::mutex> nodeGuard(node.lock);
+            if (node.workerCount.load(std::memory_order_relaxed) != 0 &&
+                node.workerCount.load(std::memory_order_relaxed) < params.maxThreadsPerSplit &&
+                !node.cutoff.load(std::memory_order_relaxed) && !node.sorter->finished)
+                best = &node;
+        }
+    }
+    if (best == nullptr) return false;
+    {
+        const std::lock_guard<std::mutex> nodeGuard(best->lock);
+        if (best->workerCount.load(std::memory_order_relaxed) == 0 || best->sorter->finished) return false;
+        copyFrames(best->stacks[master.id], best->parentStack, best->ply);
+        best->recruited[master.id].store(1, std::memory_order_relaxed);
+        best->workerCount.fetch_add(1, std::memory_order_relaxed);
+    }
+    assignWork(*best, master);
     return true;
 }
 
@@ -156,6 +201,7 @@ void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode)
             thread.idle.store(true, std::memory_order_relaxed);
         }
         if (waitNode != nullptr && waitIsOver(thread, *waitNode)) return;
+        if (waitNode != nullptr && joinNodeBelow(thread, *waitNode)) continue;
         const int64_t idleStart = idleClockMicroseconds();
         waitIdle(thread, waitNode);
         // A worker may still be in the wait it began during an earlier search:

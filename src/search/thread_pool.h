@@ -75,6 +75,8 @@ private:
     bool mayRecruit(const WorkerThread& master, int candidate) const;
     bool mustSleep(int threadId) const;
     bool waitIsOver(WorkerThread& thread, const SplitNode& waitNode);
+    // A master waiting for its own node joins an open node below it.
+    bool joinNodeBelow(WorkerThread& master, const SplitNode& waitNode);
     bool idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) const;
     void waitIdle(WorkerThread& thread, const SplitNode* waitNode);
     void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode);
