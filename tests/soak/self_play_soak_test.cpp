@@ -1,4 +1,4 @@
-// Soak games: the engine plays itself over UCI with several threads, on a
+// Soak games: the engine plays itself over UCI with 1 to 8 threads, on a
 // clock, with pondering, while the driver throws in "isready", "stop" and
 // early "ponderhit"/"stop" at random moments. Every move must be legal, every
 // request answered once, and both processes must end cleanly with nothing on
@@ -202,6 +202,6 @@ TEST_P(SoakGames, EngineAgainstItselfWithPonderingAndInterruptions) {
     games.quitBoth();
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SoakGames, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Threads, SoakGames, ::testing::Values(1, 2, 4, 8));
 
 }  // namespace
