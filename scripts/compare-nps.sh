@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Nodes per second of UCI engines on the fifteen benchmark positions: each
-# engine, with one thread and its book off, searches every position for the
+# engine, with one thread (or THREADS) and its book off, searches every position for the
 # same fixed time; the line per engine gives its node total, the processor
 # time its searches used and their quotient, which a busy machine disturbs
 # less than the engine's own figure per second of wall time.
@@ -15,10 +15,13 @@
 # nodes per processor second to the second's over all searches, and the median
 # of that ratio taken position by position (one per position and round), which
 # a change of speed in the middle of one search disturbs less.
-#   [ROUNDS=n] scripts/compare-nps.sh [movetime-ms] [engine ...]
+#   [ROUNDS=n] [THREADS=n] scripts/compare-nps.sh [movetime-ms] [engine ...]
 # Defaults: 1000 ms, one round, build/kestrow and /usr/games/gnuchess --uci.
 # An engine with arguments is given as one quoted word. ROUNDS repeats the
-# whole pass over the positions.
+# whole pass over the positions. THREADS sets every engine's "Threads"; the
+# processor time then sums over its threads, so their waiting counts little
+# (an idle thread blocks after a brief spin) and the figure is the nodes per
+# busy second of a thread.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 movetime=${1:-1000}
@@ -26,8 +29,10 @@ shift || true
 engines=("$@")
 [[ ${#engines[@]} -gt 0 ]] || engines=("$root/build/kestrow" "/usr/games/gnuchess --uci")
 rounds=${ROUNDS:-1}
+threads=${THREADS:-1}
 [[ $movetime =~ ^[1-9][0-9]*$ ]] || { echo "movetime must be a positive number of ms: $movetime" >&2; exit 2; }
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "ROUNDS must be a positive number: $rounds" >&2; exit 2; }
+[[ $threads =~ ^[1-9][0-9]*$ ]] || { echo "THREADS must be a positive number: $threads" >&2; exit 2; }
 ticks_per_second=$(getconf CLK_TCK)
 # How long to wait for any answer before taking the engine for hung.
 patience=$((movetime / 1000 + 30))
@@ -116,7 +121,7 @@ cpu_ticks() {
 
 for i in "${!engines[@]}"; do
     talk "$i" uci uciok
-    talk "$i" "setoption name Threads value 1"
+    talk "$i" "setoption name Threads value $threads"
     talk "$i" "setoption name OwnBook value false"
     talk "$i" isready readyok
 done
