@@ -2,7 +2,9 @@
 // nodes. A thread at a deep enough node that has searched a move publishes the
 // node, recruits idle threads, and all of them take the node's remaining moves
 // from the shared sorter until the moves run out or one of them cuts off.
-// Thread 0 is the main thread; workers 1..MAX_THREADS-1 live in their idle
+// A master whose own share is done does not just wait for the others: it
+// joins an open node below its own that still has moves, or is recruited at
+// the next node its helpers open. Thread 0 is the main thread; workers 1..MAX_THREADS-1 live in their idle
 // loop from start to stop, asleep between searches. The pool owns the thread
 // records, one per thread, the workers' orders and the split nodes; its owner
 // starts and stops it, and a search reaches it through its SearchState.
