@@ -54,6 +54,14 @@ bool opensBelow(const SplitNode& node, const SplitNode& waitNode) {
     return false;
 }
 
+// An open node that a late recruit can still help: moves left, no cutoff,
+// room for one more thread. Under the node's lock.
+bool welcomesLateRecruit(const SplitNode& node, int maxThreadsPerSplit) {
+    const int workerCount = node.workerCount.load(std::memory_order_relaxed);
+    return workerCount != 0 && workerCount < maxThreadsPerSplit && !node.cutoff.load(std::memory_order_relaxed) &&
+           !node.sorter->finished;
+}
+
 void pauseBriefly() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
@@ -133,16 +141,13 @@ bool ThreadPool::joinNodeBelow(WorkerThread& master, const SplitNode& waitNode) 
             SplitNode& node = workers->splitNodes[id][k];
             if (!opensBelow(node, waitNode) || (best != nullptr && node.depth <= best->depth)) continue;
             const std::lock_guard<std::mutex> nodeGuard(node.lock);
-            if (node.workerCount.load(std::memory_order_relaxed) != 0 &&
-                node.workerCount.load(std::memory_order_relaxed) < params.maxThreadsPerSplit &&
-                !node.cutoff.load(std::memory_order_relaxed) && !node.sorter->finished)
-                best = &node;
+            if (welcomesLateRecruit(node, params.maxThreadsPerSplit)) best = &node;
         }
     }
     if (best == nullptr) return false;
     {
         const std::lock_guard<std::mutex> nodeGuard(best->lock);
-        if (best->workerCount.load(std::memory_order_relaxed) == 0 || best->sorter->finished) return false;
+        if (!welcomesLateRecruit(*best, params.maxThreadsPerSplit)) return false;
         copyFrames(best->stacks[master.id], best->parentStack, best->ply);
         best->recruited[master.id].store(1, std::memory_order_relaxed);
         best->workerCount.fetch_add(1, std::memory_order_relaxed);
