@@ -6,9 +6,9 @@
 // joins an open node below its own that still has moves, or is recruited at
 // the next node its helpers open. Thread 0 is the main thread; workers
 // 1..MAX_THREADS-1 live in their idle loop from start to stop, asleep between
-// searches. The pool owns the thread
-// records, one per thread, the workers' orders and the split nodes; its owner
-// starts and stops it, and a search reaches it through its SearchState.
+// searches. The pool owns the thread records, one per thread, the workers'
+// orders and the split nodes; its owner starts and stops it, and a search
+// reaches it through its SearchState.
 #pragma once
 
 #include <atomic>
