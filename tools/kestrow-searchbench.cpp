@@ -10,8 +10,17 @@
 //   kestrow-searchbench --speedup [--threads N] [depth]
 //     Each position searched by one thread and then by N (2 by default), so
 //     that a change of machine load hits both alike; totals of both, then the
-//     speed-up to depth and the ratios of nodes per second and of nodes.
+//     speed-up to depth, the ratios of nodes per second and of nodes, and the
+//     geometric mean of the positions' node ratios. The total ratio follows
+//     the few positions where N threads change their best move at another
+//     depth than one thread; the mean of the positions shows the extra work
+//     of the split nodes themselves, and needs fewer runs to compare builds.
+//     Where the system lets a thread be pinned, the one-thread search runs on
+//     each of the first two processors and counts at their mean speed: the
+//     processors of a virtual machine may run at different speeds, and two
+//     threads get both, not twice the one the system picked.
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +34,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
+#include "platform/processor_pin.h"
 #include "frontend/startup.h"
 #include "frontend/go_command.h"
 #include "search/tt.h"
@@ -143,24 +153,63 @@ void runOneCount(EngineSession& session, int depth, int threads) {
     if (threads > 1) sendLine(idleLine(totals, threads));
 }
 
+// The one-thread searches of a --speedup run, on each processor when pinned.
+struct OneThreadRuns {
+    static constexpr int PROCESSORS = 2;
+    RunTotals onProcessor[PROCESSORS];
+    bool pinned = true;  // every position searched on each processor
+};
+
+// Two searches of the same position at the mean of their speeds, so that
+// two processors of different speeds count alike.
+PositionResult atMeanSpeed(const PositionResult& first, const PositionResult& second) {
+    const double meanNodes = (static_cast<double>(first.nodes) + static_cast<double>(second.nodes)) / 2;
+    const double meanNodesPerMicrosecond =
+        (ratio(first.nodes, first.microseconds) + ratio(second.nodes, second.microseconds)) / 2;
+    const auto microseconds =
+        static_cast<int64_t>(meanNodesPerMicrosecond > 0 ? meanNodes / meanNodesPerMicrosecond : 0);
+    return {static_cast<int64_t>(meanNodes), microseconds, 0, first.bestMove};
+}
+
+PositionResult searchAlone(EngineSession& session, const char* fen, int depth, OneThreadRuns& runs) {
+    PositionResult results[OneThreadRuns::PROCESSORS];
+    for (int processor = 0; processor < OneThreadRuns::PROCESSORS; ++processor) {
+        const ProcessorPin pin(processor);
+        if (!pin.pinned()) {
+            runs.pinned = false;
+            return processor == 0 ? searchToDepth(session, fen, depth, 1) : results[0];
+        }
+        results[processor] = searchToDepth(session, fen, depth, 1);
+        add(runs.onProcessor[processor], results[processor]);
+    }
+    return atMeanSpeed(results[0], results[1]);
+}
+
 void runSpeedup(EngineSession& session, int depth, int threads) {
+    OneThreadRuns oneThreadRuns;
     RunTotals one;
     RunTotals many;
+    double logNodeRatioSum = 0;
     int number = 0;
     const std::string manyName = std::to_string(threads) + " threads";
     for (const char* fen : BENCH_FENS) {
-        const PositionResult alone = searchToDepth(session, fen, depth, 1);
+        const PositionResult alone = searchAlone(session, fen, depth, oneThreadRuns);
         const PositionResult shared = searchToDepth(session, fen, depth, threads);
         add(one, alone);
         add(many, shared);
+        logNodeRatioSum += std::log(ratio(shared.nodes, alone.nodes));
         sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) + " nodes " +
                  std::to_string(alone.microseconds / 1000) + " ms, " + manyName + " " +
                  std::to_string(shared.nodes) + " nodes " + std::to_string(shared.microseconds / 1000) + " ms");
     }
     sendLine("1 thread: " + totalLine(one));
+    if (oneThreadRuns.pinned)
+        sendLine("1 thread on processor 0: " + totalLine(oneThreadRuns.onProcessor[0]) +
+                 ", on processor 1: " + totalLine(oneThreadRuns.onProcessor[1]));
     sendLine(manyName + ": " + totalLine(many) + ", " + idleLine(many, threads));
     sendLine("speed-up to depth " + fixed(ratio(one.microseconds, many.microseconds), 2) + ", nps ratio " +
-             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " + fixed(ratio(many.nodes, one.nodes), 2));
+             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " + fixed(ratio(many.nodes, one.nodes), 2) +
+             " (per position " + fixed(std::exp(logNodeRatioSum / number), 2) + ")");
 }
 
 }  // namespace
