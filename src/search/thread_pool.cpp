@@ -18,7 +18,12 @@ namespace {
 
 // Checks for work before an idle thread blocks: a split node's work often
 // comes back within microseconds, and blocking costs a system call each way.
-constexpr int IDLE_SPIN_ROUNDS = 2000;
+// While every search thread has a processor of its own, the spin lasts about
+// half a millisecond, past most waits at the ends of split nodes; with more
+// threads than processors it stays short, so that a spinning thread does not
+// keep a busy one off its processor.
+constexpr int SHORT_IDLE_SPIN_ROUNDS = 2000;
+constexpr int LONG_IDLE_SPIN_ROUNDS = 20000;
 // The main thread waiting at its split node wakes this often to read input
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
@@ -168,7 +173,8 @@ bool ThreadPool::idleWaitIsOver(const WorkerThread& thread, const SplitNode* wai
 // its split node wakes every poll period to read input and check the clock,
 // so that "stop", "isready" and the time limits are served while it waits.
 void ThreadPool::waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
-    for (int round = 0; round < IDLE_SPIN_ROUNDS; ++round) {
+    const int spinRounds = idleSpinRounds.load(std::memory_order_relaxed);
+    for (int round = 0; round < spinRounds; ++round) {
         if (idleWaitIsOver(thread, waitNode)) return;
         pauseBriefly();
     }
@@ -315,6 +321,7 @@ void ThreadPool::start() {
     // Default-initialised: the split nodes are written before they are read.
     workers.reset(new Workers);
     workersMustExit = false;
+    processorCount = onlineProcessorCount();
     for (WorkerThread& thread : records) {
         thread.ownedSplitCount = 0;
         thread.currentSplit = nullptr;
@@ -334,6 +341,8 @@ void ThreadPool::start() {
 
 WorkerThread* ThreadPool::joinSearch(SearchState& search) {
     searchStartMicroseconds.store(idleClockMicroseconds(), std::memory_order_relaxed);
+    idleSpinRounds.store(search.params.threadCount <= processorCount ? LONG_IDLE_SPIN_ROUNDS : SHORT_IDLE_SPIN_ROUNDS,
+                         std::memory_order_relaxed);
     for (WorkerThread& thread : records) {
         thread.search = &search;
         thread.history = thread.id == 0 ? search.history : &workerHistories[thread.id];
