@@ -47,7 +47,7 @@ TakenMove takeMove(MoveLoop& loop, SearchFrame& frame) {
     if constexpr (AtSplit) {
         // The move and its number under one taking of the lock.
         SplitNode& node = *loop.split;
-        const std::lock_guard<std::mutex> guard(node.lock);
+        const std::lock_guard<SpinLock> guard(node.lock);
         move = node.sorter->nextMove();
         if (move == NO_MOVE) return {NO_MOVE, 0, false, false, false};
         number = ++node.moveCount;
@@ -95,7 +95,7 @@ void keepFutileValue(MoveLoop& loop, Value value) {
     if constexpr (AtSplit) {
         SplitNode& node = *loop.split;
         if (value <= node.bestValue.load(std::memory_order_relaxed)) return;
-        const std::lock_guard<std::mutex> guard(node.lock);
+        const std::lock_guard<SpinLock> guard(node.lock);
         if (value > node.bestValue.load(std::memory_order_relaxed))
             node.bestValue.store(value, std::memory_order_relaxed);
     } else if (value > loop.bestValue) {
@@ -148,7 +148,7 @@ void recordValue(MoveLoop& loop, Move move, Value value) {
     if constexpr (AtSplit) {
         SplitNode& node = *loop.split;
         if (threadShouldStop(loop.thread)) return;
-        const std::lock_guard<std::mutex> guard(node.lock);
+        const std::lock_guard<SpinLock> guard(node.lock);
         if (value <= node.bestValue.load(std::memory_order_relaxed) || threadShouldStop(loop.thread)) return;
         node.bestValue.store(value, std::memory_order_relaxed);
         if (value > node.alpha.load(std::memory_order_relaxed)) {

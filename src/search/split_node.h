@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "board/board.h"
+#include "platform/spin_lock.h"
 #include "search/search.h"
 #include "search/search_state.h"
 
@@ -28,7 +29,7 @@ struct SplitNode {
     Value approximate;  // the master's approximate evaluation, for value futility
     int master;     // the id of the thread that opened the node
     std::atomic<int> recruited[MAX_THREADS];  // [thread id]: 1 while the thread works here as a recruit
-    std::mutex lock;  // sorter, moveCount, results and the bookkeeping
+    SpinLock lock;  // sorter, moveCount, results and the bookkeeping
     MoveSorter* sorter;
     int moveCount;
     std::atomic<int> workerCount;  // threads still working here, master included

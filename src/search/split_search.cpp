@@ -15,7 +15,7 @@ void leaveSplit(SplitNode& node, WorkerThread& thread) {
     ThreadPool& pool = *thread.search->pool;
     int stillWorking;
     {
-        const std::lock_guard<std::mutex> guard(node.lock);
+        const std::lock_guard<SpinLock> guard(node.lock);
         if (thread.id == master && threadShouldStop(thread))
             for (int i = 0; i < MAX_THREADS; ++i)
                 if (node.recruited[i].load(std::memory_order_relaxed))

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/spin_lock.h"
 #include "movegen/sorter.h"
 #include "search/move_loop.h"
 #include "search/poll.h"
@@ -67,14 +68,6 @@ bool welcomesLateRecruit(const SplitNode& node, int maxThreadsPerSplit) {
            !node.sorter->finished;
 }
 
-void pauseBriefly() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 void assignWork(SplitNode& node, WorkerThread& thread) {
     thread.currentSplit.store(&node, std::memory_order_relaxed);
     thread.idle.store(false, std::memory_order_relaxed);
@@ -88,7 +81,7 @@ void assignWork(SplitNode& node, WorkerThread& thread) {
 // stop before it goes.
 struct ThreadPool::Workers {
     std::thread handles[MAX_THREADS];
-    std::mutex splitMutex;  // opening and closing of split nodes, recruitment fields
+    SpinLock splitLock;  // opening and closing of split nodes, recruitment fields
     std::mutex wakeMutex;
     std::condition_variable wakeCondition;
     ThreadSignal signals[MAX_THREADS];
@@ -117,12 +110,12 @@ bool ThreadPool::mustSleep(int threadId) const {
             threadId >= awakeThreadLimit.load(std::memory_order_relaxed));
 }
 
-// Leaving the wait for waitNode is decided under splitMutex, so that no
+// Leaving the wait for waitNode is decided under splitLock, so that no
 // recruiter can pick this thread in between.
 bool ThreadPool::waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
     if (waitNode.workerCount.load(std::memory_order_acquire) != 0) return false;
-    const std::lock_guard<std::mutex> guard(workers->splitMutex);
-    // A late recruit may have joined since: joins happen under splitMutex.
+    const std::lock_guard<SpinLock> guard(workers->splitLock);
+    // A late recruit may have joined since: joins happen under splitLock.
     if (waitNode.workerCount.load(std::memory_order_acquire) != 0 ||
         thread.workReady.load(std::memory_order_acquire))
         return false;
@@ -133,10 +126,10 @@ bool ThreadPool::waitIsOver(WorkerThread& thread, const SplitNode& waitNode) {
 // The master's helpers' open nodes that still hand out moves and have room
 // for one more thread; the one of greatest depth (the most work left) is joined:
 // frames from the node's master, which leaves them alone while the node is
-// open, and the recruit's bookkeeping as at a split. Under splitMutex, with
+// open, and the recruit's bookkeeping as at a split. Under splitLock, with
 // the node's lock for the fields its workers change.
 bool ThreadPool::joinNodeBelow(WorkerThread& master, const SplitNode& waitNode) {
-    const std::lock_guard<std::mutex> guard(workers->splitMutex);
+    const std::lock_guard<SpinLock> guard(workers->splitLock);
     if (master.workReady.load(std::memory_order_acquire)) return false;
     const SearchParameters& params = master.search->params;
     SplitNode* best = nullptr;
@@ -145,13 +138,13 @@ bool ThreadPool::joinNodeBelow(WorkerThread& master, const SplitNode& waitNode) 
         for (int k = 0; k < owned; ++k) {
             SplitNode& node = workers->splitNodes[id][k];
             if (!opensBelow(node, waitNode) || (best != nullptr && node.depth <= best->depth)) continue;
-            const std::lock_guard<std::mutex> nodeGuard(node.lock);
+            const std::lock_guard<SpinLock> nodeGuard(node.lock);
             if (welcomesLateRecruit(node, params.maxThreadsPerSplit)) best = &node;
         }
     }
     if (best == nullptr) return false;
     {
-        const std::lock_guard<std::mutex> nodeGuard(best->lock);
+        const std::lock_guard<SpinLock> nodeGuard(best->lock);
         if (!welcomesLateRecruit(*best, params.maxThreadsPerSplit)) return false;
         copyFrames(best->stacks[master.id], best->parentStack, best->ply);
         best->recruited[master.id].store(1, std::memory_order_relaxed);
@@ -176,7 +169,7 @@ void ThreadPool::waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
     const int spinRounds = idleSpinRounds.load(std::memory_order_relaxed);
     for (int round = 0; round < spinRounds; ++round) {
         if (idleWaitIsOver(thread, waitNode)) return;
-        pauseBriefly();
+        spinPause();
     }
     ThreadSignal& signal = workers->signals[thread.id];
     std::unique_lock<std::mutex> lock(signal.mutex);
@@ -244,7 +237,7 @@ bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
     const int ply = loop.ply;
     const int masterId = master.id;
     const SearchParameters& params = master.search->params;
-    std::unique_lock<std::mutex> guard(workers->splitMutex);
+    std::unique_lock<SpinLock> guard(workers->splitLock);
     const int owned = master.ownedSplitCount.load(std::memory_order_relaxed);
     if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(master)) return false;
 
