@@ -196,6 +196,7 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     // mate bounds beyond beta are good at any depth.
     TransHit hit;
     Move ttMove = NO_MOVE;
+    bool allMovesExpected = false;
     if (thread.search->transTable->probe(board, hit)) {
         ttMove = hit.move;
         const Value v = valueFromTable(hit.value, ply);
@@ -207,6 +208,7 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
             frame.currentMove = hit.move;
             return v;
         }
+        allMovesExpected = hit.kind == SCORE_AT_MOST && v < beta;
     }
 
     // Approximate evaluation for the pruning decisions; null move, threats, razoring.
@@ -224,10 +226,11 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     loop.mateThreat = selectivity.mateThreat;
     loop.mayPrune = mayPruneAt(thread.search->params, depth, loop.inCheck);
     loop.approximate = approximate;
+    loop.allMovesExpected = allMovesExpected;
     searchMoves<false, false>(loop);
 
     // Node end: mate or stalemate, then the table and the cutoff statistics.
-    if (loop.moveCount == 0) return noMoveValue(board, ply);
+    if (loop.moveCount == 0 && loop.splitMoveCount == 0) return noMoveValue(board, ply);
     if (mustUnwind(thread)) return loop.bestValue;
     storeNodeResult(loop, beta - 1);
     return loop.bestValue;

@@ -174,7 +174,8 @@ bool mustUnwind(WorkerThread& thread) {
 }
 
 // Offers the rest of the node's moves to idle threads after a move has been
-// searched; true when they have been searched by the split.
+// searched, or all of them before the first where every move is expected to
+// fail low; true when they have been searched by the split.
 bool splitRemainingMoves(MoveLoop& loop, bool pvNode) {
     const SearchState& search = *loop.thread.search;
     return loop.bestValue < loop.beta && search.params.threadCount > 1 &&
@@ -227,6 +228,7 @@ void searchMoves(MoveLoop& loop) {
     const SearchParameters& params = thread.search->params;
     const int fullDepthMoves = PvNode ? params.fullDepthMovesPV : params.fullDepthMovesNonPV;
 
+    if (rules.offerSplit && loop.allMovesExpected && splitRemainingMoves(loop, PvNode)) return;
     while (windowOpen<PvNode, AtSplit>(loop) && !threadShouldStop(thread)) {
         const TakenMove taken = takeMove<AtSplit>(loop, frame);
         const Move move = taken.move;

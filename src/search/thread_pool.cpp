@@ -286,6 +286,7 @@ bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
     guard.lock();
     if (pvNode) loop.alpha = node.alpha.load(std::memory_order_relaxed);
     loop.bestValue = node.bestValue.load(std::memory_order_relaxed);
+    loop.splitMoveCount = node.moveCount;
     master.mustStop.store(false, std::memory_order_relaxed);
     master.ownedSplitCount.store(owned, std::memory_order_relaxed);
     master.idle.store(false, std::memory_order_relaxed);

@@ -1,7 +1,8 @@
 // The parallel search: worker threads that help the main thread at split
-// nodes. A thread at a deep enough node that has searched a move publishes the
-// node, recruits idle threads, and all of them take the node's remaining moves
-// from the shared sorter until the moves run out or one of them cuts off.
+// nodes. A thread at a deep enough node that has searched a move (or that the
+// table expects to fail low with every move) publishes the node, recruits idle
+// threads, and all of them take the node's remaining moves from the shared
+// sorter until the moves run out or one of them cuts off.
 // A master whose own share is done does not just wait for the others: it
 // joins an open node below its own that still has moves, or is recruited at
 // the next node its helpers open. Thread 0 is the main thread; workers

@@ -117,6 +117,37 @@ TEST_F(SmpConcurrencyTest, NonPvNodeWellAboveBetaFailsHighWithFourThreads) {
     EXPECT_FALSE(threadShouldStop(threads[0]));
 }
 
+// A table entry that expects every move to fail low lets a node be shared
+// before its first move: the node's value still comes from the moves that its
+// threads searched, and only a node without moves is mate or stalemate.
+TEST_F(SmpConcurrencyTest, NodeSharedBeforeItsFirstMoveKeepsItsValue) {
+    struct Case {
+        const char* fen;
+        Value beta;
+        Value expected;  // exactly, or at least beta when VALUE_NONE
+    };
+    const Case cases[] = {
+        // A queen up against a table that says below beta: the moves fail high.
+        {"r1b1kb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPQPPP/R1B1KB1R w KQkq - 0 1", 1, VALUE_NONE},
+        // No moves: stalemate and mate, whatever the table says.
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 1, VALUE_DRAW},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, matedValue(1)},
+    };
+    for (const Case& c : cases) {
+        useThreads(2);
+        Board board = boardFromFen(c.fen);
+        test.resources.transTable.save(board, c.beta - 100, ONE_PLY, NO_MOVE, SCORE_AT_MOST,
+                                       threads[0].tableWrites);
+        state.iterationNumber = 7;
+        // Without the null move, which would cut before the moves.
+        const Value value = searchNonPV(board, threads[0], stack, c.beta, 10 * ONE_PLY, 1, false);
+        if (c.expected == VALUE_NONE)
+            EXPECT_GE(value, c.beta) << c.fen;
+        else
+            EXPECT_EQ(value, c.expected) << c.fen;
+    }
+}
+
 TEST_F(SmpConcurrencyTest, WorkersStopAndStartAgainWhileAwake) {
     useThreads(4);
     pool.stop();
