@@ -147,7 +147,9 @@ void recordValue(MoveLoop& loop, Move move, Value value) {
     SearchFrame& frame = loop.stack[loop.ply];
     if constexpr (AtSplit) {
         SplitNode& node = *loop.split;
-        if (threadShouldStop(loop.thread)) return;
+        // The best value only rises while the node is open: a value at or
+        // below it now changes nothing and needs no lock.
+        if (threadShouldStop(loop.thread) || value <= node.bestValue.load(std::memory_order_relaxed)) return;
         const std::lock_guard<SpinLock> guard(node.lock);
         if (value <= node.bestValue.load(std::memory_order_relaxed) || threadShouldStop(loop.thread)) return;
         node.bestValue.store(value, std::memory_order_relaxed);
