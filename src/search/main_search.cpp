@@ -208,7 +208,8 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
             frame.currentMove = hit.move;
             return v;
         }
-        allMovesExpected = hit.kind == SCORE_AT_MOST && v < beta;
+        // Not in check: a single reply is extended, which a shared move never is.
+        allMovesExpected = hit.kind == SCORE_AT_MOST && v < beta && !board.inCheck();
     }
 
     // Approximate evaluation for the pruning decisions; null move, threats, razoring.

@@ -11,9 +11,10 @@
 namespace {
 
 // How a thread's share of a split node differs from a node it searches alone.
-// The master has searched at least one move before it split, so a single
-// reply is never among the shared moves; the history at a cutoff learns only
-// from the moves the master searched itself; and a share is not split again.
+// A node is shared after its first move, or before it only when not in check,
+// so a single reply is never among the shared moves; the history at a cutoff
+// learns only from the moves the master searched itself; and a share is not
+// split again.
 // The mate threat and the estimate behind value futility come from the master,
 // so that the helpers prune and extend as the master alone would.
 struct LoopRules {

@@ -119,19 +119,25 @@ TEST_F(SmpConcurrencyTest, NonPvNodeWellAboveBetaFailsHighWithFourThreads) {
 
 // A table entry that expects every move to fail low lets a node be shared
 // before its first move: the node's value still comes from the moves that its
-// threads searched, and only a node without moves is mate or stalemate.
+// threads searched, only a node without moves is mate or stalemate, and a
+// single reply to check keeps the extension it has when searched alone.
 TEST_F(SmpConcurrencyTest, NodeSharedBeforeItsFirstMoveKeepsItsValue) {
     struct Case {
         const char* fen;
         Value beta;
-        Value expected;  // exactly, or at least beta when VALUE_NONE
+        Depth depth;
+        Value lowest, highest;  // the value expected
     };
     const Case cases[] = {
         // A queen up against a table that says below beta: the moves fail high.
-        {"r1b1kb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPQPPP/R1B1KB1R w KQkq - 0 1", 1, VALUE_NONE},
+        {"r1b1kb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPPQPPP/R1B1KB1R w KQkq - 0 1", 1, 10 * ONE_PLY, 1,
+         VALUE_INFINITE},
         // No moves: stalemate and mate, whatever the table says.
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 1, VALUE_DRAW},
-        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, matedValue(1)},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 1, 10 * ONE_PLY, VALUE_DRAW, VALUE_DRAW},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, 10 * ONE_PLY, matedValue(1), matedValue(1)},
+        // Ka2 is the only reply; the mate after it (Rb8, Ra8) is in reach at
+        // this depth only with the single-reply extension.
+        {"8/8/8/8/8/8/2K5/kR6 b - - 0 1", -20000, 6 * ONE_PLY, -VALUE_INFINITE, -MATE_BOUND},
     };
     for (const Case& c : cases) {
         useThreads(2);
@@ -140,11 +146,9 @@ TEST_F(SmpConcurrencyTest, NodeSharedBeforeItsFirstMoveKeepsItsValue) {
                                        threads[0].tableWrites);
         state.iterationNumber = 7;
         // Without the null move, which would cut before the moves.
-        const Value value = searchNonPV(board, threads[0], stack, c.beta, 10 * ONE_PLY, 1, false);
-        if (c.expected == VALUE_NONE)
-            EXPECT_GE(value, c.beta) << c.fen;
-        else
-            EXPECT_EQ(value, c.expected) << c.fen;
+        const Value value = searchNonPV(board, threads[0], stack, c.beta, c.depth, 1, false);
+        EXPECT_GE(value, c.lowest) << c.fen;
+        EXPECT_LE(value, c.highest) << c.fen;
     }
 }
 
