@@ -135,7 +135,7 @@ TEST_F(SmpConcurrencyTest, NodeSharedBeforeItsFirstMoveKeepsItsValue) {
         // No moves: stalemate and mate, whatever the table says.
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 1, 10 * ONE_PLY, VALUE_DRAW, VALUE_DRAW},
         {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", 1, 10 * ONE_PLY, matedValue(1), matedValue(1)},
-        // Ka2 is the only reply; the mate after it (Rb8, Ra8) is in reach at
+        // Ka2 is the only reply; the mate after it (Rb3, Ra3) is in reach at
         // this depth only with the single-reply extension.
         {"8/8/8/8/8/8/2K5/kR6 b - - 0 1", -20000, 6 * ONE_PLY, -VALUE_INFINITE, -MATE_BOUND},
     };
