@@ -1,151 +1,84 @@
-// The analysis page: a board to move on, the engine's best lines while it
-// analyses, FEN and PGN input, and the review of a loaded game as an
-// evaluation graph with its inaccuracies, mistakes and blunders.
+// The analysis page: a board to move on and to step through a game, the
+// engine's lines for the shown position while the analysis is on, FEN and
+// PGN input, and the review of a game with its marks, accuracy, graph and
+// PGN export.
 import { Chess } from 'chess.js';
-import { Chessboard, INPUT_EVENT_TYPE } from 'cm-chessboard/src/Chessboard.js';
 import { startEngine } from '../src/index.mjs';
 import { EngineSession } from './engine-session.mjs';
-import { parseInfoLine, whiteCentipawns, formatScore } from './uci-info.mjs';
-import { judgeMoves } from './review.mjs';
-import { drawEvalGraph } from './eval-graph.mjs';
+import { whiteCentipawns, formatScore } from './uci-info.mjs';
+import { Game } from './game.mjs';
+import { BoardView } from './board-view.mjs';
+import { renderLines } from './engine-lines.mjs';
+import { renderMoveList } from './move-list.mjs';
+import { showEvaluation, flipEvaluation } from './eval-bar.mjs';
+import { setUpNavigation, updateNavigation } from './navigation.mjs';
+import { Analysis } from './analysis.mjs';
+import { ReviewController } from './review-controller.mjs';
+import { renderGameInfo } from './game-info.mjs';
+import { readPgn, describePastedPgn } from './pgn-input.mjs';
 
-const PV_MOVES_SHOWN = 12;
 const $ = (id) => document.getElementById(id);
 
-// The game on the board: its start position, its moves and how far into them we are.
-const state = {
-  startFen: new Chess().fen(),
-  moves: [], // verbose chess.js moves
-  ply: 0,
-  analysing: false,
-  lines: [],
-  judged: [],
-};
+const game = new Game();
+let analysis = null;
+let review = null;
+// The PGN text last loaded, to tell whether the pasted text is a new game.
+let loadedPgn = null;
 
-function positionAt(ply) {
-  const chess = new Chess(state.startFen);
-  for (const move of state.moves.slice(0, ply)) chess.move(move);
-  return chess;
-}
+const board = new BoardView($('board'), {
+  legalMoves: (square) => game.current().moves({ square, verbose: true }),
+  onMove: (move) => game.play(move) && showPosition(),
+});
 
-const current = () => positionAt(state.ply);
-
-const board = new Chessboard($('board'), { position: state.startFen, assetsUrl: './assets/', style: { animationDuration: 150 } });
-
-function sanLine(fen, uciMoves) {
-  const chess = new Chess(fen);
-  const san = [];
-  for (const move of uciMoves.slice(0, PV_MOVES_SHOWN)) {
-    try {
-      san.push(chess.move({ from: move.slice(0, 2), to: move.slice(2, 4), promotion: move[4] }).san);
-    } catch {
-      break;
-    }
-  }
-  return san.join(' ');
-}
-
-function showEvaluation(centipawns, text) {
-  const share = 1 / (1 + Math.exp(-centipawns / 250));
-  $('eval-white').style.height = `${(100 * share).toFixed(1)}%`;
-  $('eval-text').textContent = text;
-}
-
-function renderLines(fen) {
+function showLines(fen, infos) {
+  if (fen !== game.current().fen()) return;
+  board.showArrows(renderLines($('pv-lines'), fen, infos, playLine));
+  const best = infos[0];
   const whiteToMove = fen.split(' ')[1] === 'w';
-  const list = $('pv-lines');
-  list.replaceChildren(
-    ...state.lines.filter(Boolean).map((info) => {
-      const item = document.createElement('li');
-      item.dataset.fen = fen;
-      item.dataset.pv = info.pv.join(' ');
-      item.dataset.depth = info.depth;
-      item.innerHTML = `<span class="score">${formatScore(info.score, whiteToMove)}</span>
-        <span class="meta">d${info.depth} ${Math.round(info.nps / 1000)} kn/s</span> ${sanLine(fen, info.pv)}`;
-      return item;
-    }),
-  );
-  const best = state.lines[0];
   if (best) showEvaluation(whiteCentipawns(best.score, whiteToMove), formatScore(best.score, whiteToMove));
 }
 
-function renderMoves() {
-  const spans = state.moves.map((move, index) => {
-    const span = document.createElement('span');
-    const ply = index + 1;
-    const number = positionAt(index).moveNumber();
-    span.textContent = `${move.color === 'w' ? `${number}.` : ''}${move.san}`;
-    span.dataset.ply = ply;
-    const mark = state.judged[index]?.mark;
-    if (mark) span.classList.add(mark);
-    if (ply === state.ply) span.classList.add('current');
-    span.onclick = () => goToPly(ply);
-    return span;
-  });
-  $('moves').replaceChildren(...spans);
-}
-
-function setSearchState(text) {
-  $('search-state').textContent = text;
-  $('analyse').textContent = state.analysing ? 'Stop' : 'Start';
-}
-
-let session = null;
-
-function analyseCurrent() {
-  const fen = current().fen();
-  state.lines = [];
-  renderLines(fen);
-  if (!state.analysing) return;
-  session.onInfo = (line) => {
-    const info = parseInfoLine(line);
-    if (!info) return;
-    state.lines[info.multipv - 1] = info;
-    renderLines(fen);
-  };
-  setSearchState('analysing');
-  session.search(fen, 'go infinite');
-}
-
-function showPosition() {
-  const chess = current();
-  board.setPosition(chess.fen(), true);
-  $('fen').value = chess.fen();
-  document.body.dataset.ply = state.ply;
-  renderMoves();
-  analyseCurrent();
-}
-
-function goToPly(ply) {
-  state.ply = Math.max(0, Math.min(state.moves.length, ply));
+// Plays moves of an engine line from the position it was found for.
+function playLine(fen, uciMoves) {
+  if (fen !== game.current().fen()) return;
+  for (const uci of uciMoves) game.play({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
   showPosition();
 }
 
-function playMove(from, to) {
-  const chess = current();
-  let move;
-  try {
-    move = chess.move({ from, to, promotion: 'q' });
-  } catch {
-    return false;
-  }
-  // A move off the game's line starts a new line from here.
-  if (state.moves[state.ply]?.san !== move.san) {
-    state.moves = state.moves.slice(0, state.ply).concat(move);
-    state.judged = [];
-  }
-  state.ply += 1;
-  setTimeout(showPosition);
-  return true;
+// The review's marks belong to the loaded game's moves, as far as the line
+// on the board follows it.
+const marksOnLine = () => (review ? review.marks().slice(0, game.sharedPlies()) : []);
+
+function showPosition() {
+  const fen = game.current().fen();
+  board.show(fen, game.lastMove());
+  $('fen').value = fen;
+  document.body.dataset.ply = game.ply;
+  renderMoveList($('moves'), game, marksOnLine(), goToPly);
+  updateNavigation(game);
+  $('back-to-game').hidden = !game.leftGame();
+  updateReviewButton();
+  if (analysis) analysis.show(fen);
+  else showLines(fen, []);
 }
 
-function loadGame(startFen, moves) {
-  state.startFen = startFen;
-  state.moves = moves;
-  state.judged = [];
-  $('marks').replaceChildren();
-  $('review').disabled = moves.length === 0;
-  goToPly(moves.length);
+function goToPly(ply) {
+  game.goTo(ply);
+  showPosition();
+}
+
+function updateReviewButton() {
+  const pasted = describePastedPgn($('pgn').value, $('pgn-state'));
+  const newGame = pasted && $('pgn').value !== loadedPgn;
+  $('review').disabled = !analysis || (!review?.reviewing && !newGame && game.gameMoves.length === 0 && game.moves.length === 0);
+}
+
+async function loadGame(startFen, moves, headers = {}) {
+  await review?.cancel();
+  review?.drop();
+  game.load(startFen, moves, headers);
+  renderGameInfo($('game-info'), headers);
+  showPosition();
 }
 
 function loadFen() {
@@ -157,80 +90,61 @@ function loadFen() {
   }
 }
 
-function loadPgn() {
-  const chess = new Chess();
+async function loadPgn() {
   try {
-    chess.loadPgn($('pgn').value);
-  } catch (error) {
-    $('message').textContent = `Not a game: ${error.message}`;
+    const { startFen, moves, headers } = readPgn($('pgn').value);
+    loadedPgn = $('pgn').value;
+    await loadGame(startFen, moves, headers);
+  } catch {
+    // The state under the text says what is wrong with it.
+  }
+}
+
+// Reviews the pasted game where there is a new one, else the loaded game,
+// else the moves played on the board.
+async function reviewGame() {
+  if (review.reviewing) {
+    await review.cancel();
     return;
   }
-  $('message').textContent = '';
-  const startFen = chess.history({ verbose: true })[0]?.before ?? chess.fen();
-  loadGame(startFen, chess.history({ verbose: true }));
+  if (describePastedPgn($('pgn').value, $('pgn-state')) && $('pgn').value !== loadedPgn) await loadPgn();
+  else if (game.gameMoves.length === 0) game.load(game.startFen, game.moves, game.headers);
+  else game.returnToGame();
+  showPosition();
+  await review.start(Math.max(1000, Number($('review-nodes').value) || 200000));
 }
 
-// A position's evaluation for White: from the rules where the game is over,
-// else from a search to the review depth.
-async function evaluate(chess, depth) {
-  if (chess.isCheckmate()) return chess.turn() === 'w' ? -10000 : 10000;
-  if (chess.isDraw()) return 0;
-  let last = null;
-  session.onInfo = (line) => (last = parseInfoLine(line) ?? last);
-  await session.search(chess.fen(), `go depth ${depth}`);
-  return last ? whiteCentipawns(last.score, chess.turn() === 'w') : 0;
+const analysisOptions = () => ({ Threads: $('threads').value, Hash: $('hash').value, MultiPV: $('lines').value });
+
+async function applyOptions(event) {
+  if (event.target.id === 'lines') analysis.forget();
+  // A review sets them back itself when it ends.
+  if (review.reviewing) return;
+  await analysis.session.setOptions(analysisOptions());
+  analysis.restart();
 }
 
-async function reviewGame() {
-  state.analysing = false;
-  $('review').disabled = true;
-  const depth = Number($('review-depth').value) || 10;
-  await session.setOptions({ MultiPV: 1 });
-  const evaluations = [];
-  for (let ply = 0; ply <= state.moves.length; ++ply) {
-    setSearchState(`reviewing ${ply}/${state.moves.length}`);
-    evaluations.push(await evaluate(positionAt(ply), depth));
-  }
-  await session.setOptions({ MultiPV: $('lines').value });
-  state.judged = judgeMoves(evaluations, state.startFen.split(' ')[1] === 'w');
-  const names = state.moves.map((move, index) => `${Math.floor((index + (state.startFen.includes(' b ') ? 1 : 0)) / 2) + 1}${move.color === 'w' ? '.' : '…'}${move.san}`);
-  const graph = drawEvalGraph($('graph'), evaluations, state.judged, names, goToPly);
-  $('graph-box').dataset.points = graph.data.datasets[0].data.length;
-  $('marks').replaceChildren(
-    ...state.judged
-      .filter((move) => move.mark)
-      .map((move) => {
-        const item = document.createElement('li');
-        item.dataset.ply = move.ply;
-        item.dataset.mark = move.mark;
-        item.textContent = `${names[move.ply - 1]} ${move.mark} (−${(move.loss / 100).toFixed(2)})`;
-        item.onclick = () => goToPly(move.ply);
-        return item;
-      }),
-  );
-  $('review').disabled = false;
-  setSearchState('reviewed');
-  renderMoves();
+// Switching the analysis on during a review cancels the review.
+function toggleAnalysis() {
+  const on = $('analyse').checked;
+  if (on && review.reviewing) review.cancel();
+  analysis.setEnabled(on);
 }
 
-async function toggleAnalysis() {
-  state.analysing = !state.analysing;
-  if (state.analysing) {
-    analyseCurrent();
-  } else {
-    await session.stop();
-    setSearchState('stopped');
-  }
-}
-
-async function applyOptions() {
-  await session.setOptions({ Threads: $('threads').value, Hash: $('hash').value, MultiPV: $('lines').value });
-  analyseCurrent();
+function flip() {
+  flipEvaluation(board.flip());
 }
 
 async function main() {
+  setUpNavigation(game, goToPly, flip);
+  $('back-to-game').onclick = () => {
+    game.returnToGame();
+    showPosition();
+  };
+  $('pgn').oninput = updateReviewButton;
+  showPosition();
   const engine = await startEngine();
-  session = new EngineSession(engine);
+  const session = new EngineSession(engine);
   await session.start();
   const threads = engine.threaded ? Math.min(8, navigator.hardwareConcurrency || 1) : 1;
   $('threads').replaceChildren(
@@ -240,18 +154,21 @@ async function main() {
   $('engine-status').textContent = engine.threaded
     ? `threaded build, up to ${threads} threads`
     : 'one-thread build (the page is not cross-origin isolated)';
-  await session.setOptions({ Threads: $('threads').value, Hash: $('hash').value, MultiPV: $('lines').value });
-  board.enableMoveInput((event) => {
-    if (event.type === INPUT_EVENT_TYPE.moveInputStarted) return current().moves({ square: event.squareFrom }).length > 0;
-    if (event.type === INPUT_EVENT_TYPE.validateMoveInput) return playMove(event.squareFrom, event.squareTo);
-    return true;
+  await session.setOptions(analysisOptions());
+  analysis = new Analysis(session, {
+    onLines: showLines,
+    onState: (text) => ($('search-state').textContent = text),
+    fallback: (fen) => review.linesFor(fen),
   });
-  $('analyse').onclick = toggleAnalysis;
+  review = new ReviewController({ session, analysis, game, options: analysisOptions, goToPly, onChange: showPosition });
+  $('analyse').checked = analysis.enabled;
+  $('analyse').disabled = false;
+  $('analyse').onchange = toggleAnalysis;
   for (const id of ['lines', 'threads', 'hash']) $(id).onchange = applyOptions;
   $('set-fen').onclick = loadFen;
   $('load-pgn').onclick = loadPgn;
   $('review').onclick = reviewGame;
-  $('analyse').disabled = false;
+  $('export').onclick = () => review.exportPgn();
   document.body.dataset.ready = 'true';
   showPosition();
 }

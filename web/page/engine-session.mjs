@@ -64,12 +64,25 @@ export class EngineSession {
     return this.run(() => this.stopSearch());
   }
 
-  // Starts a search of the position; the promise it returns (through
-  // `started`) ends with the search's "bestmove" line.
-  search(fen, goCommand) {
+  // Forgets what earlier searches left in the engine's tables, so that the
+  // searches after it do not depend on them.
+  newGame() {
+    return this.run(async () => {
+      await this.stopSearch();
+      const ready = this.waitFor('readyok');
+      this.engine.send('ucinewgame');
+      this.engine.send('isready');
+      await ready;
+    });
+  }
+
+  // Starts a search of the position, whose "info" lines go to onInfo; the
+  // promise it returns ends with the search's "bestmove" line.
+  search(fen, goCommand, onInfo = () => {}) {
     let ended;
     const started = this.run(async () => {
       await this.stopSearch();
+      this.onInfo = onInfo;
       this.searchEnded = ended = new Promise((resolve) => (this.endSearch = resolve));
       this.engine.send(`position fen ${fen}`);
       this.engine.send(goCommand);

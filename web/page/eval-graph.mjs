@@ -42,3 +42,7 @@ export function drawEvalGraph(canvas, evaluations, judged, moveNames, onPick) {
     },
   });
 }
+
+export function clearEvalGraph(canvas) {
+  Chart.getChart(canvas)?.destroy();
+}

@@ -1,0 +1,31 @@
+// Reading a game from PGN text, and saying on the page what the pasted text
+// is as soon as it changes.
+import { Chess } from 'chess.js';
+
+// {startFen, moves, headers}, or throws with the reason.
+export function readPgn(text) {
+  const chess = new Chess();
+  chess.loadPgn(text);
+  const moves = chess.history({ verbose: true });
+  return { startFen: moves[0]?.before ?? chess.fen(), moves, headers: chess.getHeaders() };
+}
+
+// Tells the state of the pasted text in `stateElement`; returns the game it
+// holds, or null.
+export function describePastedPgn(text, stateElement) {
+  if (!text.trim()) {
+    stateElement.textContent = '';
+    return null;
+  }
+  try {
+    const game = readPgn(text);
+    const moves = Math.ceil(game.moves.length / 2);
+    stateElement.textContent = `A game of ${moves} move${moves === 1 ? '' : 's'}: Load PGN shows it, Review game loads and reviews it.`;
+    stateElement.className = 'ok';
+    return game;
+  } catch (error) {
+    stateElement.textContent = `Not a game: ${error.message}`;
+    stateElement.className = 'error';
+    return null;
+  }
+}

@@ -1,0 +1,158 @@
+// The review of a game in headless Chromium, used as a visitor would: a
+// pasted game that can be reviewed at once, its headers, each side's
+// accuracy, the marked moves with the better move and its line, the same
+// marks on every run and in both builds, a review cancelled by switching the
+// analysis on, and the export as PGN that another reader takes back.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { Chess } from 'chess.js';
+import { skip, usePages, openPage, review, marks, shownFen, waitForLines, longGame } from './page-harness.mjs';
+
+usePages();
+
+// White falls into a well-known trap and is mated on move 7.
+const TRAP = `[Event "Club evening"]
+[White "Ann Example"]
+[Black "Bob Example"]
+[Result "0-1"]
+
+1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1`;
+const TRAP_PLIES = 14;
+
+// What a finished review shows, to compare two runs.
+const reviewShown = (page) =>
+  page.evaluate(() => ({
+    summary: document.getElementById('review-summary').textContent,
+    accuracy: [...document.querySelectorAll('#accuracy li')].map((item) => item.textContent),
+    marks: [...document.querySelectorAll('#marks li')].map((item) => item.textContent),
+  }));
+
+test('a pasted game can be reviewed at once, and the page says what the pasted text holds', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  assert.equal(await page.isDisabled('#review'), true, 'nothing to review on an empty board');
+  await page.fill('#pgn', '1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0');
+  assert.equal(await page.isDisabled('#review'), false);
+  assert.match(await page.textContent('#pgn-state'), /A game of 4 moves/);
+  await page.fill('#pgn', '1. e4 e5 2. Ke3 Ke6 3. Qxh8');
+  assert.match(await page.textContent('#pgn-state'), /^Not a game/);
+  assert.equal(await page.isDisabled('#review'), true);
+
+  await page.fill('#pgn', TRAP);
+  await review(page);
+  assert.equal(await page.$$eval('#moves .move', (items) => items.length), TRAP_PLIES, 'the pasted game was loaded');
+  assert.equal(await page.getAttribute('#graph-box', 'data-points'), String(TRAP_PLIES));
+  await page.finish();
+});
+
+test('a review shows the players, the result, each side\'s accuracy, and the better move for each mark; a mark shows the lines there', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  await page.fill('#pgn', TRAP);
+  await review(page);
+  assert.equal(await page.textContent('#game-info'), 'Ann Example – Bob Example · 0-1 · Club evening');
+
+  const accuracy = await page.$$eval('#accuracy li', (items) => items.map((item) => [item.dataset.side, Number(item.dataset.accuracy), item.textContent]));
+  assert.deepEqual(accuracy.map(([side]) => side), ['white', 'black']);
+  for (const [, value, text] of accuracy) assert.ok(value >= 0 && value <= 100 && /accuracy \d+\.\d %, average loss \d+ cp/.test(text), text);
+  assert.ok(accuracy[1][1] > accuracy[0][1], `the winner played more accurately: ${JSON.stringify(accuracy)}`);
+
+  const found = await marks(page);
+  assert.ok(found.some((mark) => mark.mark === 'blunder' && mark.ply % 2 === 1), `a blunder of White's: ${JSON.stringify(found)}`);
+  for (const mark of found) assert.match(mark.better ?? '', /^better (\S+): \d+(\.|…) \1( \S+)+ \(depth \d+\)$/, JSON.stringify(mark));
+  assert.match(await page.textContent('#review-summary'), /^Reviewed on 1 thread, 20,000 nodes per position, depth \d+–\d+\.$/);
+
+  // The blunder: its position before the move, with the review's line there,
+  // whose first move is the better one, and live lines once the analysis is on.
+  const blunder = found.find((mark) => mark.mark === 'blunder');
+  await page.click(`#marks li[data-ply="${blunder.ply}"]`);
+  assert.equal(await page.getAttribute('body', 'data-ply'), String(blunder.ply - 1));
+  const fen = await shownFen(page);
+  const shownLine = page.locator('#pv-lines li').first();
+  assert.equal(await shownLine.getAttribute('data-fen'), fen);
+  assert.equal(await shownLine.locator('.pv-move').first().textContent(), blunder.better.split(' ')[1].replace(':', ''));
+  assert.notEqual(await page.textContent('#eval-text'), '0.00', 'the bar shows the review\'s value');
+  await page.check('#analyse');
+  await waitForLines(page, 3, fen, 6);
+  await page.finish();
+});
+
+test('a review gives the same marks on every run, in the threaded and the one-thread build', { skip }, async () => {
+  const runs = [];
+  for (const server of ['isolated', 'plain']) {
+    const page = await openPage({ server });
+    await page.fill('#pgn', TRAP);
+    for (let run = 0; run < 2; ++run) {
+      await review(page);
+      runs.push({ server, ...(await reviewShown(page)) });
+    }
+    await page.finish();
+  }
+  assert.ok(runs[0].marks.length > 0);
+  for (const run of runs.slice(1)) assert.deepEqual({ ...run, server: '' }, { ...runs[0], server: '' }, `${run.server} differs`);
+});
+
+// A long review, so that it is still running when interrupted.
+const LONG = longGame(60);
+
+test('switching the analysis on during a review, or Cancel review, ends it cleanly; the next review finishes', { skip }, async () => {
+  for (const [server, interrupt, searchState] of [
+    ['isolated', (page) => page.check('#analyse'), 'analysing'],
+    ['plain', (page) => page.check('#analyse'), 'analysing'],
+    ['isolated', (page) => page.click('#review:text-is("Cancel review")'), 'stopped'],
+  ]) {
+    const page = await openPage({ server, analysis: false });
+    await page.fill('#pgn', LONG);
+    await page.fill('#review-nodes', '500000');
+    await page.click('#review');
+    await page.waitForSelector('#review-state:text-matches("reviewing [2-9]/")', { timeout: 60_000 });
+    await interrupt(page);
+    await page.waitForSelector('#review-state:text-is("review cancelled")', { timeout: 30_000 });
+    await page.waitForSelector(`#search-state:text-is("${searchState}")`);
+    assert.equal(await page.textContent('#review'), 'Review game');
+    assert.equal(await page.isDisabled('#review'), false);
+    if (searchState === 'analysing') await waitForLines(page, 3, await shownFen(page), 4);
+    assert.equal(await page.getAttribute('#graph-box', 'data-points'), null, `${server}: no graph of a cancelled review`);
+
+    await page.uncheck('#analyse');
+    await page.fill('#pgn', TRAP);
+    await review(page);
+    assert.equal(await page.getAttribute('#graph-box', 'data-points'), String(TRAP_PLIES), server);
+    await page.finish();
+  }
+});
+
+// The movetext's moves each with its NAG, variations and comments left out.
+function movesWithNags(pgn) {
+  const movetext = pgn.split('\n\n')[1].replace(/\{[^}]*\}/g, ' ').replace(/\([^)]*\)/g, ' ');
+  const result = [];
+  for (const token of movetext.split(/\s+/).filter(Boolean)) {
+    if (/^\d+\.+$/.test(token) || /^(1-0|0-1|1\/2-1\/2|\*)$/.test(token)) continue;
+    if (token.startsWith('$')) result.at(-1).nag = token;
+    else result.push({ san: token, nag: null });
+  }
+  return result;
+}
+
+test('the reviewed game exports as PGN with evaluations and NAGs that chess.js reads back', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  await page.fill('#pgn', TRAP);
+  await review(page);
+  const found = await marks(page);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  const pgn = await readFile(await download.path(), 'utf8');
+
+  const chess = new Chess();
+  chess.loadPgn(pgn);
+  const original = new Chess();
+  original.loadPgn(TRAP);
+  assert.deepEqual(chess.history(), original.history());
+  assert.deepEqual([chess.getHeaders().White, chess.getHeaders().Black, chess.getHeaders().Result], ['Ann Example', 'Bob Example', '0-1']);
+  // Every move but the mate has its evaluation.
+  const evals = chess.getComments().map(({ comment }) => comment.match(/\[%eval (#-?\d+|-?\d+\.\d\d)\]/)?.[1]);
+  assert.equal(evals.filter(Boolean).length, TRAP_PLIES - 1, pgn);
+
+  const nags = { inaccuracy: '$6', mistake: '$2', blunder: '$4' };
+  const expected = original.history().map((san, index) => ({ san, nag: nags[found.find((mark) => mark.ply === index + 1)?.mark] ?? null }));
+  assert.deepEqual(movesWithNags(pgn), expected);
+  await page.finish();
+});
