@@ -5,7 +5,8 @@
 #                                   Node, and pages served cross-origin isolated)
 #   kestrow-st.js/.wasm             the engine on one thread, for pages that
 #                                   are not isolated
-#   engine-worker.js, index.mjs     what starts it and speaks UCI with it
+#   index.mjs, node.mjs, ...        what starts it and speaks UCI with it, in
+#                                   a page (in engine-worker.js) or in Node
 #   index.html, page.js, ...        the analysis page
 # and the measuring tools kestrow-perft.js and kestrow-searchbench.js, run by
 # Node, into build-wasm/.
@@ -20,9 +21,11 @@ build=$root/build-wasm
 dist=$root/web/dist
 jobs=${JOBS:-2}
 
-# What web/src calls: the input functions (web/glue/host_input.cpp) directly
-# with text it allocates, and main and the rest through ccall.
-exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall,allocateUTF8)
+# What web/src calls: Module.kestrowInput (web/glue/host_input.js, which
+# copies the input's bytes with malloc and free), and main through ccall. The
+# engine's lines come back through Module.kestrowOutput (web/glue/host_output.cpp).
+exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall)
+glue=("$root/web/glue/host_input.cpp" "$root/web/glue/host_output.cpp" --post-js "$root/web/glue/host_input.js")
 # Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
 # Hash option can go as far as the browser gives memory; an allocation that
 # fails gets the engine's usual answer. The seven helper threads start with
@@ -44,7 +47,7 @@ mkdir -p "$dist"
 em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[@]}" \
   -sPROXY_TO_PTHREAD -sEXIT_RUNTIME -sMODULARIZE -sEXPORT_NAME=createKestrow \
   -sENVIRONMENT=web,worker,node "${exports[@]}" \
-  "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$build/libtalvik.a" \
+  "$root/src/frontend/main.cpp" "${glue[@]}" "$build/libtalvik.a" \
   -o "$dist/kestrow-mt.js" 2> >(grep -v mem-growth >&2)
 # The one-thread engine: its library again, without shared memory, and its
 # main on the worker's own thread, which gives its event loop a turn when it
@@ -59,9 +62,9 @@ em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${memory_flags[@]}" \
   -sASYNCIFY "-sASYNCIFY_REMOVE=['evaluate*','operator new*']" \
   -sMODULARIZE -sEXPORT_NAME=createKestrow -sINVOKE_RUN=0 \
   -sENVIRONMENT=web,worker,node "${exports[@]}" \
-  "$root/src/frontend/main.cpp" "$root/web/glue/host_input.cpp" "$root/web/glue/event_loop_yield.cpp" \
+  "$root/src/frontend/main.cpp" "${glue[@]}" "$root/web/glue/event_loop_yield.cpp" \
   "$build-st/libtalvik.a" -o "$dist/kestrow-st.js" 2> >(grep -v mem-growth >&2)
-cp "$root/web/src/index.mjs" "$root/web/src/engine-worker.js" "$dist/"
+cp "$root"/web/src/* "$dist/"
 # Inside dist/ the emscripten output is CommonJS, whatever web/ says.
 echo '{ "type": "commonjs" }' > "$dist/package.json"
 

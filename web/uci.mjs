@@ -1,13 +1,13 @@
 #!/usr/bin/env node
 // The WebAssembly engine as a UCI engine over standard input and output, for
 // any program that drives UCI engines:  node web/uci.mjs
-// Input is handed over as it arrives; its end ends the engine, as with the
-// native program.
-import { startEngine } from './dist/index.mjs';
+// Input is handed over as it arrives and output written as the engine wrote
+// it, byte for byte; the end of input ends the engine, as with the native
+// program.
+import { startEngine } from './dist/node.mjs';
 
 const engine = await startEngine();
-engine.onLine = (line) => process.stdout.write(`${line}\n`);
+engine.onOutput = (bytes) => process.stdout.write(bytes);
 engine.onExit = (status) => process.exit(status);
-process.stdin.setEncoding('utf8');
-process.stdin.on('data', (text) => engine.sendText(text));
+process.stdin.on('data', (bytes) => engine.sendText(bytes));
 process.stdin.on('end', () => engine.close());

@@ -4,7 +4,8 @@
 // the bytes a user or an interface sends; readInputLine and pollInputLine
 // then see them exactly as they would see bytes read from a pipe: lines end
 // with "\n" or "\r\n", a line may arrive in pieces, and several lines may
-// arrive at once. Output still goes to standard output, one write per line.
+// arrive at once. Output goes out one write per line
+// (platform/external_output.h).
 #pragma once
 
 #include <string_view>

@@ -106,10 +106,4 @@ TEST(Setoption, ReportsUnknownNamesOnly) {
     EXPECT_EQ(run.exitStatus, 0);
 }
 
-TEST(LineEndings, CarriageReturnLineFeedEndsALine) {
-    const EngineRun run = runEngine("isready\r\nfoo bar\r\nquit\r\n");
-    EXPECT_EQ(run.out, bannerLine() + "readyok\nUnknown command: foo bar\nbar\n");
-    EXPECT_EQ(run.exitStatus, 0);
-}
-
 }  // namespace

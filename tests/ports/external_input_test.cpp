@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // Pushes the next piece each time the reader waits, as a host's event loop would.
 std::vector<std::string> piecesToPush;
 size_t nextPiece = 0;
@@ -24,8 +26,9 @@ void pushNextPiece() {
 }
 
 // One process holds one standard input, so the whole conversation is one test:
-// lines split across pushes, several lines in one push, "\r\n", polls that
-// find only part of a line, a last line without a newline, then the end.
+// lines split across pushes, several lines in one push, "\r\n", NUL and bytes
+// above 0x7F kept, polls that find only part of a line, a last line without a
+// newline, then the end.
 TEST(ExternalInput, PushedPiecesAreHandedOutAsLinesThroughTheHostsWait) {
     std::string line;
     EXPECT_EQ(pollInputLine(line), InputPoll::PARTIAL_OR_NONE);
@@ -48,18 +51,18 @@ TEST(ExternalInput, PushedPiecesAreHandedOutAsLinesThroughTheHostsWait) {
     EXPECT_EQ(waits, 1);
     setInputCheck(nullptr);
 
-    piecesToPush = {"go de", "pth 3\nst", "op\r\nquit"};
+    piecesToPush = {"go de", "pth 3\nst", "op\r\nFoo\0bar \xfa\n"s, "quit"};
     nextPiece = 0;
     waits = 0;
     setInputWait(pushNextPiece);
-    const std::vector<std::string> expected = {"go depth 3", "stop", "quit"};
+    const std::vector<std::string> expected = {"go depth 3", "stop", "Foo\0bar \xfa"s, "quit"};
     for (const std::string& wanted : expected) {
         ASSERT_TRUE(readInputLine(line));
         EXPECT_EQ(line, wanted);
     }
     EXPECT_FALSE(readInputLine(line));
     EXPECT_EQ(pollInputLine(line), InputPoll::ENDED);
-    EXPECT_EQ(waits, 4);
+    EXPECT_EQ(waits, 5);
     setInputWait(nullptr);
 }
 

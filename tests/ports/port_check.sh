@@ -5,6 +5,7 @@
 #
 #   port_check.sh windows|arm64 build <build folder>
 #   port_check.sh windows|arm64 conversation <build folder> <native kestrow>
+#   port_check.sh windows|arm64 odd-bytes <build folder> <odd_bytes_tests>
 #   port_check.sh windows|arm64 perft <build folder>
 #   port_check.sh windows|arm64 signature <build folder> <signature nodes>
 set -euo pipefail
@@ -108,6 +109,12 @@ conversation)
   converse "${emulator[@]}" "$folder/kestrow$suffix" | without_timing >"$folder/conversation-$port.txt"
   diff -u "$folder/conversation-native.txt" "$folder/conversation-$port.txt"
   echo "port_check: the $port build answers the conversation as the native build does"
+  ;;
+odd-bytes)
+  # The conversations with odd bytes in their input, answered as the native
+  # build answers them (tests/e2e/odd_bytes/conversations.txt); the test
+  # program starts the port by the emulator's path.
+  "${4:?odd_bytes_tests}" --gtest_brief=1 "$(command -v "${emulator[0]}")" "${emulator[@]:1}" "$folder/kestrow$suffix"
   ;;
 perft)
   # Published counts: standard positions, en passant and castling cases, Chess960.

@@ -19,7 +19,7 @@ constexpr int32_t SEARCH_YIELD_INTERVAL_MS = 50;
 int32_t lastYieldMs = 0;
 
 // Sleeps until the host has handed over input: after each push it calls
-// Module.kestrowInputArrived (web/src/engine-worker.js), so that an idle
+// Module.kestrowInputArrived (web/glue/host_input.js), so that an idle
 // engine costs nothing and wakes at once.
 EM_ASYNC_JS(void, yieldUntilInput, (), {
     await new Promise((resolve) => { Module['kestrowInputArrived'] = resolve; });

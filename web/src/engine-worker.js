@@ -1,30 +1,19 @@
 // The engine's own thread in a page: loads the WebAssembly build and passes
-// lines both ways, {line} messages out and input text in. The threaded build
-// needs SharedArrayBuffer, which a page has only when it is cross-origin
-// isolated; otherwise the one-thread build runs its main here, on this
-// worker's thread, and gives the worker's event loop a turn while it waits
-// for input and now and then while it searches, so that messages arrive.
+// bytes both ways, input as it is posted here (a Uint8Array, or null for the
+// end of input) and each line the engine writes as an {output} message of
+// its bytes. The threaded build needs SharedArrayBuffer, which a page has
+// only when it is cross-origin isolated; otherwise the one-thread build runs
+// its main here, on this worker's thread, and gives the worker's event loop
+// a turn while it waits for input and now and then while it searches, so
+// that messages arrive.
 'use strict';
 const threaded = self.crossOriginIsolated === true;
 const script = threaded ? 'kestrow-mt.js' : 'kestrow-st.js';
+const decoder = new TextDecoder();
 let engine = null;
 const waiting = [];
 
-// Called directly, not through ccall: while the one-thread engine is
-// suspended, ccall would take over the promise of its main's result. A
-// one-thread engine waiting for input is then woken.
-function push(text) {
-  if (text === null) {
-    engine._kestrow_end_input();
-  } else {
-    const bytes = engine.allocateUTF8(text);
-    engine._kestrow_push_input(bytes);
-    engine._free(bytes);
-  }
-  engine.kestrowInputArrived?.();
-}
-
-self.onmessage = ({ data }) => (engine ? push(data) : waiting.push(data));
+self.onmessage = ({ data }) => (engine ? engine.kestrowInput(data) : waiting.push(data));
 
 try {
   importScripts(script);
@@ -37,7 +26,8 @@ createKestrow({
   // The helper threads load the build by this address; by default they would
   // load this file, the one that imported it.
   mainScriptUrlOrBlob: new URL(script, self.location.href).href,
-  print: (line) => postMessage({ line }),
+  kestrowOutput: (stream, bytes) =>
+    stream === 1 ? postMessage({ output: bytes }, [bytes.buffer]) : postMessage({ error: decoder.decode(bytes) }),
   printErr: (line) => postMessage({ error: line }),
   quit: reportExit,
 }).then((module) => {
@@ -47,5 +37,5 @@ createKestrow({
   // after "ready" so that its first lines come after it; its result arrives
   // when it returns, after any number of waits.
   if (!threaded) engine.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true }).then(reportExit);
-  for (const text of waiting.splice(0)) push(text);
+  for (const bytes of waiting.splice(0)) engine.kestrowInput(bytes);
 });

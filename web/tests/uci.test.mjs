@@ -1,6 +1,7 @@
 // node web/uci.mjs as a UCI engine over a pipe: the same "uci" reply as the
 // native engine, "isready" and "stop" during "go infinite", a Hash size the
-// WebAssembly memory cannot hold, and the end of input.
+// WebAssembly memory cannot hold, "quit" after odd bytes while the input
+// stays open, and the end of input.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -80,4 +81,17 @@ test('a Hash the memory cannot hold gets the usual answer and the engine goes on
   await engine.waitFor(/^bestmove /, ready);
   engine.end();
   assert.equal(await engine.exited, 0);
+});
+
+test('quit after a NUL and a byte that is not UTF-8 ends the engine while its input stays open', { skip, timeout: 120_000 }, async () => {
+  const child = spawn('node', [UCI_SCRIPT], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const output = [];
+  child.stdout.on('data', (bytes) => output.push(bytes));
+  child.stdin.write(Buffer.from('uci\nsetoption name Foo\0bar\nisready\nposition startpos moves \xfaO\nisready\nquit\n', 'latin1'));
+  const status = await new Promise((resolve) => child.on('exit', resolve));
+  assert.equal(child.stdin.writableEnded, false);
+  const text = Buffer.concat(output).toString('latin1');
+  assert.equal(text.slice(text.indexOf('uciok\n')), 'uciok\nNo such option: Foo\0bar\nreadyok\ninfo string Illegal move in position command: \xfaO\nreadyok\n');
+  assert.equal(status, 0);
+  child.stdin.destroy();
 });
