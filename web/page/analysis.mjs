@@ -31,8 +31,11 @@ export class Analysis {
     this.known.clear();
   }
 
-  show(fen) {
+  // over: what ended the game in this position ('checkmate', ...), where
+  // there is nothing to search.
+  show(fen, over = null) {
     this.fen = fen;
+    this.over = over;
     this.onLines(fen, this.known.get(fen) ?? this.fallback(fen));
     this.restart();
   }
@@ -50,8 +53,9 @@ export class Analysis {
   // While paused the review says what the engine does.
   restart() {
     if (this.paused) return;
-    if (!this.enabled || this.fen === null) {
-      this.session.stop().then(() => !this.enabled && !this.paused && this.onState('stopped'));
+    if (!this.enabled || this.fen === null || this.over) {
+      const fen = this.fen;
+      this.session.stop().then(() => fen === this.fen && !this.paused && this.onState(this.enabled && this.over ? this.over : 'stopped'));
       return;
     }
     const fen = this.fen;

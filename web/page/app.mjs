@@ -49,8 +49,16 @@ function playLine(fen, uciMoves) {
 // on the board follows it.
 const marksOnLine = () => (review ? review.marks().slice(0, game.sharedPlies()) : []);
 
+// What ended the game in a position, where something did.
+function gameOver(chess) {
+  if (chess.isCheckmate()) return 'checkmate';
+  if (chess.isStalemate()) return 'stalemate';
+  return chess.isDraw() ? 'draw' : null;
+}
+
 function showPosition() {
-  const fen = game.current().fen();
+  const chess = game.current();
+  const fen = chess.fen();
   board.show(fen, game.lastMove());
   $('fen').value = fen;
   document.body.dataset.ply = game.ply;
@@ -58,7 +66,7 @@ function showPosition() {
   updateNavigation(game);
   $('back-to-game').hidden = !game.leftGame();
   updateReviewButton();
-  if (analysis) analysis.show(fen);
+  if (analysis) analysis.show(fen, gameOver(chess));
   else showLines(fen, []);
 }
 

@@ -12,7 +12,8 @@ const percent = (value) => (value === null ? '–' : `${value.toFixed(1)} %`);
 const loss = (value) => (value === null ? '' : `, average loss ${Math.round(value)} cp`);
 
 function summaryText(review) {
-  const depths = review.results.filter((result) => result.depth > 0).map((result) => result.depth);
+  // A search that finds a mate goes on to its greatest depth at once: those leave the range out.
+  const depths = review.results.filter((result) => result.depth > 0 && result.score?.kind === 'cp').map((result) => result.depth);
   const range = depths.length ? `, depth ${Math.min(...depths)}–${Math.max(...depths)}` : '';
   return `Reviewed on 1 thread, ${review.nodes.toLocaleString('en')} nodes per position${range}.`;
 }

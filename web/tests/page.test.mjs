@@ -73,6 +73,7 @@ test('a loaded game is reviewed: one point per move, the blunder marked, a point
   const page = await openPage();
   await page.fill('#pgn', FOOLS_MATE);
   await page.click('#load-pgn');
+  await page.waitForSelector('#search-state:text-is("checkmate")');
   await review(page);
   assert.equal(await page.getAttribute('#graph-box', 'data-points'), '4');
   const marks = await page.$$eval('#marks li', (items) => items.map((item) => [Number(item.dataset.ply), item.dataset.mark]));
