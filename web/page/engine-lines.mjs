@@ -38,7 +38,12 @@ export function renderLines(list, fen, infos, onPlay) {
         button.className = 'pv-move';
         button.textContent = move.san;
         button.title = 'Play the line up to here';
-        button.onclick = () => onPlay(fen, info.pv.slice(0, index + 1));
+        // On the press, not the click: the lines are redrawn as the search
+        // deepens, and a button replaced between press and release gets no
+        // click. Enter or Space on a focused button still clicks.
+        const play = () => onPlay(fen, info.pv.slice(0, index + 1));
+        button.onpointerdown = (event) => event.button === 0 && (event.preventDefault(), play());
+        button.onclick = (event) => event.detail === 0 && play();
         line.append(button);
       });
       item.append(score, ' ', meta, ' ', line);

@@ -101,26 +101,26 @@ test('the last move is highlighted and each shown line has its arrow, the best o
   await page.finish();
 });
 
-test('engine lines are numbered from the position, and clicking a move plays the line up to it', { skip }, async () => {
+test('engine lines are numbered from the position, and clicking a move plays the line up to it, while the search goes on', { skip }, async () => {
   const page = await openPage();
   const fen = afterMoves('e4');
   await page.fill('#fen', fen);
   await page.click('#set-fen');
   await waitForLines(page, 3, fen, 6);
-  await page.uncheck('#analyse');
-  await page.waitForSelector('#search-state:text-is("stopped")');
 
-  const first = page.locator('#pv-lines li').first();
-  const text = (await first.locator('.line').textContent()).replace(/\s+/g, ' ').trim();
+  const text = await page.$eval('#pv-lines li .line', (line) => line.textContent.replace(/\s+/g, ' ').trim());
   assert.match(text, /^1… \S+ 2\. \S+ \S+ 3\. \S+/, text);
-  const pv = (await first.getAttribute('data-pv')).split(' ');
-  await first.locator('.pv-move').nth(2).click();
+  // The line as it was when its move was pressed: the search redraws the lines meanwhile.
+  await page.evaluate(() => document.addEventListener('pointerdown', (event) => (window.pressedLine = event.target.closest('li').dataset.pv), true));
+  await page.locator('#pv-lines li').first().locator('.pv-move').nth(2).click();
+  const pv = (await page.evaluate(() => window.pressedLine)).split(' ');
 
   const chess = new Chess(fen);
   for (const uci of pv.slice(0, 3)) chess.move({ from: uci.slice(0, 2), to: uci.slice(2, 4), promotion: uci[4] });
   assert.equal(await shownFen(page), chess.fen());
   assert.equal(await page.getAttribute('body', 'data-ply'), '3');
   assert.deepEqual(await page.$$eval('#moves .move', (items) => items.map((item) => item.textContent)), chess.history());
+  await waitForLines(page, 3, chess.fen(), 4);
   await page.finish();
 });
 
