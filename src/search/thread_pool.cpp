@@ -19,12 +19,15 @@ namespace {
 
 // Checks for work before an idle thread blocks: a split node's work often
 // comes back within microseconds, and blocking costs a system call each way.
-// While every search thread has a processor of its own, the spin lasts about
-// half a millisecond, past most waits at the ends of split nodes; with more
-// threads than processors it stays short, so that a spinning thread does not
-// keep a busy one off its processor.
-constexpr int SHORT_IDLE_SPIN_ROUNDS = 2000;
-constexpr int LONG_IDLE_SPIN_ROUNDS = 20000;
+// The spin lasts up to about half a millisecond, past most waits at the ends
+// of split nodes, but only while every working thread of the search keeps
+// counting nodes: one that stops has lost its processor (another program, or
+// more search threads than processors), and the spinner then blocks so that
+// its own processor goes to whoever is kept waiting for one.
+constexpr int IDLE_SPIN_ROUNDS = 20000;
+// Rounds between two looks at the working threads' node counts: about 25
+// microseconds, dozens of nodes for a thread that runs.
+constexpr int PROGRESS_CHECK_ROUNDS = 1024;
 // The main thread waiting at its split node wakes this often to read input
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
@@ -162,13 +165,31 @@ bool ThreadPool::idleWaitIsOver(const WorkerThread& thread, const SplitNode* wai
     return thread.id != 0 && (workersMustExit.load(std::memory_order_relaxed) || mustSleep(thread.id));
 }
 
-// Spins a little, then blocks until signalThread. The main thread waiting at
-// its split node wakes every poll period to read input and check the clock,
-// so that "stop", "isready" and the time limits are served while it waits.
+// Whether every other thread of the search that works at a split node has
+// counted a node since its count was last taken into seen, [thread id].
+bool ThreadPool::workingThreadsProgress(const WorkerThread& thread, int64_t* seen) const {
+    // The pool's own count: a worker may wait here after its search has ended.
+    const int threadCount = awakeThreadLimit.load(std::memory_order_relaxed);
+    bool progress = true;
+    for (int id = 0; id < threadCount; ++id) {
+        const WorkerThread& other = records[id];
+        const int64_t nodes = other.nodes.load(std::memory_order_relaxed);
+        if (id != thread.id && !other.idle.load(std::memory_order_relaxed) && nodes == seen[id]) progress = false;
+        seen[id] = nodes;
+    }
+    return progress;
+}
+
+// Spins while the working threads run, then blocks until signalThread. The
+// main thread waiting at its split node wakes every poll period to read input
+// and check the clock, so that "stop", "isready" and the time limits are
+// served while it waits.
 void ThreadPool::waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
-    const int spinRounds = idleSpinRounds.load(std::memory_order_relaxed);
-    for (int round = 0; round < spinRounds; ++round) {
+    int64_t seen[MAX_THREADS] = {};
+    workingThreadsProgress(thread, seen);
+    for (int round = 1; round <= IDLE_SPIN_ROUNDS; ++round) {
         if (idleWaitIsOver(thread, waitNode)) return;
+        if (round % PROGRESS_CHECK_ROUNDS == 0 && !workingThreadsProgress(thread, seen)) break;
         spinPause();
     }
     ThreadSignal& signal = workers->signals[thread.id];
@@ -315,7 +336,6 @@ void ThreadPool::start() {
     // Default-initialised: the split nodes are written before they are read.
     workers.reset(new Workers);
     workersMustExit = false;
-    processorCount = onlineProcessorCount();
     for (WorkerThread& thread : records) {
         thread.ownedSplitCount = 0;
         thread.currentSplit = nullptr;
@@ -335,8 +355,6 @@ void ThreadPool::start() {
 
 WorkerThread* ThreadPool::joinSearch(SearchState& search) {
     searchStartMicroseconds.store(idleClockMicroseconds(), std::memory_order_relaxed);
-    idleSpinRounds.store(search.params.threadCount <= processorCount ? LONG_IDLE_SPIN_ROUNDS : SHORT_IDLE_SPIN_ROUNDS,
-                         std::memory_order_relaxed);
     for (WorkerThread& thread : records) {
         thread.search = &search;
         thread.history = thread.id == 0 ? search.history : &workerHistories[thread.id];

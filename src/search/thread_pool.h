@@ -82,6 +82,7 @@ private:
     // A master waiting for its own node joins an open node below it.
     bool joinNodeBelow(WorkerThread& master, const SplitNode& waitNode);
     bool idleWaitIsOver(const WorkerThread& thread, const SplitNode* waitNode) const;
+    bool workingThreadsProgress(const WorkerThread& thread, int64_t* seen) const;
     void waitIdle(WorkerThread& thread, const SplitNode* waitNode);
     void workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode);
 
@@ -99,11 +100,6 @@ private:
     std::atomic<int> awakeThreadLimit{1};
     // When the current search began, on the clock of the idle times.
     std::atomic<int64_t> searchStartMicroseconds{0};
-    // Processors online when the workers started, and how long an idle thread
-    // of the current search spins before it blocks (longer while the search's
-    // threads are no more than the processors).
-    int processorCount = 1;
-    std::atomic<int> idleSpinRounds{0};
 };
 
 // The thread must unwind: told so directly, or (with more than two threads)
