@@ -18,6 +18,8 @@ export class Analysis {
     this.paused = false;
     this.known = new Map();
     this.fen = null;
+    // The position of the running search, if one runs.
+    this.searching = null;
   }
 
   setEnabled(on) {
@@ -34,14 +36,17 @@ export class Analysis {
   // over: what ended the game in this position ('checkmate', ...), where
   // there is nothing to search.
   show(fen, over = null) {
+    const sameSearch = fen === this.searching && !this.paused;
     this.fen = fen;
     this.over = over;
     this.onLines(fen, this.known.get(fen) ?? this.fallback(fen));
-    this.restart();
+    // The position shown again while its search runs: the search goes on.
+    if (!sameSearch) this.restart();
   }
 
   pause() {
     this.paused = true;
+    this.searching = null;
     return this.session.stop();
   }
 
@@ -55,11 +60,13 @@ export class Analysis {
     if (this.paused) return;
     if (!this.enabled || this.fen === null || this.over) {
       const fen = this.fen;
+      this.searching = null;
       this.session.stop().then(() => fen === this.fen && !this.paused && this.onState(this.enabled && this.over ? this.over : 'stopped'));
       return;
     }
     const fen = this.fen;
     const fresh = [];
+    this.searching = fen;
     this.onState('analysing');
     this.session.search(fen, 'go infinite', (line) => {
       const info = parseInfoLine(line);

@@ -10,9 +10,18 @@ export function readPgn(text) {
   return { startFen: moves[0]?.before ?? chess.fen(), moves, headers: chess.getHeaders() };
 }
 
+// The text last read and what it held: the state is asked for at every
+// change of position, the text changes far less often.
+let last = { text: null, game: null };
+
 // Tells the state of the pasted text in `stateElement`; returns the game it
 // holds, or null.
 export function describePastedPgn(text, stateElement) {
+  if (text !== last.text) last = { text, game: describe(text, stateElement) };
+  return last.game;
+}
+
+function describe(text, stateElement) {
   if (!text.trim()) {
     stateElement.textContent = '';
     return null;
