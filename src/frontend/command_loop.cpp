@@ -55,6 +55,11 @@ LoopStep searchCommand(EngineSession& session, TokenReader& reader) {
 
 void setOptionWords(EngineSession& session, TokenReader& reader) { setOptionCommand(session.options, reader); }
 
+// "stop" or "ponderhit" with no search running: interfaces send them at any
+// time (some send "stop" before every analysis, or just after an answer), so
+// they are dropped without a reply.
+void ignoreWithoutSearch(EngineSession&, TokenReader&) {}
+
 // A command after which the conversation always goes on.
 template <void (*command)(EngineSession&, TokenReader&)>
 LoopStep thenContinue(EngineSession& session, TokenReader& reader) {
@@ -80,6 +85,8 @@ constexpr CommandEntry COMMANDS[] = {
     {"flip", thenContinue<flipCommand>},
     {"eval", thenContinue<evalCommand>},
     {"key", thenContinue<keyCommand>},
+    {"stop", thenContinue<ignoreWithoutSearch>},
+    {"ponderhit", thenContinue<ignoreWithoutSearch>},
 };
 
 void reportUnknownCommand(std::string_view line, TokenReader& reader) {

@@ -75,6 +75,18 @@ constexpr EngineOption button(OptionId id, std::string_view name) {
 
 constexpr EngineOption listEnd() { return makeOption(OptionId::COUNT, "", OPTION_LIST_END, ""); }
 
+// ASCII letters only, so that no locale changes which names match.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Option names match without regard to case, as interfaces expect: Scid, for
+// one, sends "MultiPv".
+constexpr bool sameNameIgnoringCase(std::string_view given, std::string_view declared) {
+    if (given.size() != declared.size()) return false;
+    for (size_t i = 0; i < given.size(); ++i)
+        if (asciiLower(given[i]) != asciiLower(declared[i])) return false;
+    return true;
+}
+
 // UCI type words, indexed by OptionKind.
 constexpr const char* KIND_WORDS[] = {"spin", "combo", "check", "string", "button"};
 
@@ -179,6 +191,12 @@ static_assert([] {
         if (DECLARED_OPTIONS[i].id != static_cast<OptionId>(i)) return false;
     return DECLARED_OPTIONS[OPTION_COUNT].kind == OPTION_LIST_END;
 }(), "the records follow the order of OptionId");
+static_assert([] {
+    for (int i = 0; i < OPTION_COUNT; ++i)
+        for (int j = i + 1; j < OPTION_COUNT; ++j)
+            if (sameNameIgnoringCase(DECLARED_OPTIONS[i].name, DECLARED_OPTIONS[j].name)) return false;
+    return true;
+}(), "no two names differ only in case, so that a name finds one option");
 
 }  // namespace
 
@@ -186,7 +204,7 @@ EngineOptions::EngineOptions() : registry(DECLARED_OPTIONS) {}
 
 EngineOption* EngineOptions::find(std::string_view name) {
     for (EngineOption& option : std::span(registry.data(), OPTION_COUNT))
-        if (name == option.name) return &option;
+        if (sameNameIgnoringCase(name, option.name)) return &option;
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 // Engine options: every UCI option is one fixed-size record holding its id,
 // name, kind, declared default, current value, bounds and allowed choices, all
-// as text. The command loop finds an option by name for "setoption"; everything
+// as text. The command loop finds an option by name for "setoption", upper and
+// lower case alike (the "uci" reply keeps the declared spelling); everything
 // else reads it by id, so a misspelt option cannot compile. At each "go" the
 // front end converts the values once into the plain settings of the search
 // and the evaluation; values are stored as given, never checked against the
@@ -117,7 +118,8 @@ class EngineOptions {
 public:
     EngineOptions();
 
-    // The option with exactly this name (byte-wise, case-sensitive), or nullptr.
+    // The option with this name, ASCII letters compared without regard to case
+    // and every other byte exactly, or nullptr.
     EngineOption* find(std::string_view name);
     const OptionRegistry& records() const { return registry; }
 

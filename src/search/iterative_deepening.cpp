@@ -31,11 +31,12 @@ bool timeSaysStop(RootSearch& root, Value value) {
     });
 }
 
-// The line "bestmove" names: the root line, or with several PVs (or when no
-// root move finished a search) the line of the best entry.
+// The line "bestmove" names: the root line, or with several PVs the line last
+// reported first, so that the answer is the line the interface shows on top.
+// When no root move finished a search, the line of the best entry.
 const Move* chooseBestLine(const RootSearch& root) {
-    const bool useTable = root.search.params.multiPvCount > 1 || root.rootLine[0] == NO_MOVE;
-    return useTable && root.table.count > 0 ? root.table.entries[0].pv : root.rootLine;
+    const Move* found = root.search.params.multiPvCount > 1 ? root.firstReportedLine : root.rootLine;
+    return found[0] == NO_MOVE && root.table.count > 0 ? root.table.entries[0].pv : found;
 }
 
 SearchOutcome finishSearch(RootSearch& root) {
@@ -60,7 +61,8 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
                     .table = {},
                     .stack = {},
                     .scoringStack = {},
-                    .rootLine = {}};
+                    .rootLine = {},
+                    .firstReportedLine = {}};
     // Before the root moves are scored: their quiescence searches evaluate
     // with this search's weights.
     for (int id = 0; id < search.params.threadCount; ++id)

@@ -34,6 +34,7 @@ struct RootSearch {
     SearchFrame stack[SEARCH_STACK_SIZE];
     SearchFrame scoringStack[SEARCH_STACK_SIZE];  // only for scoring the root moves
     Move rootLine[ROOT_PV_CAPACITY];               // the root frame's line, always NO_MOVE-ended
+    Move firstReportedLine[ROOT_PV_CAPACITY];      // with several PVs, the line last reported first; NO_MOVE-ended
 };
 
 // Runs the whole search on a copy of the board with the main thread's record;

@@ -41,10 +41,13 @@ void sortSearchedLines(RootMoveTable& table, int lastSearched) {
 }
 
 // With several PVs: the lines searched so far ordered by score and reported;
-// the new alpha is the weakest score among the first MultiPV.
+// the new alpha is the weakest score among the first MultiPV. The line
+// reported first is kept for "bestmove": later sorts may reorder lines of
+// equal score.
 Value storeMultiPvResult(RootSearch& root, int index) {
     sortSearchedLines(root.table, index);
     reportMultiPv(root, index);
+    copyLine(root.table.entries[0].pv, root.firstReportedLine);
     return root.table.entries[std::min(root.search.params.multiPvCount - 1, index)].score;
 }
 

@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "Unknown command: UCI\nUnknown command: Quit\n"},
         Conversation{"BlanksOnlyAndLeadingBlanksKept", "   \n  isready  \n  foo\tbar \n",
                      "Unknown command:    \nreadyok\nUnknown command:   foo\tbar \nbar\n"},
-        Conversation{"StopAndPonderhitOutsideSearch", "stop\nponderhit\n",
-                     "Unknown command: stop\nUnknown command: ponderhit\n"},
+        Conversation{"StopAndPonderhitOutsideSearchAreIgnored", "stop\nponderhit\nisready\nstop\nponderhit\n",
+                     "readyok\n"},
         Conversation{"NothingAfterQuitIsRead", "quit\nisready\n", ""}),
     [](const testing::TestParamInfo<Conversation>& param) { return std::string(param.param.name); });
 

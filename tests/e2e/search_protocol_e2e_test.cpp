@@ -87,9 +87,13 @@ TEST(SearchProtocol, InfiniteAndPonderAnswersWaitForTheInterface) {
         const std::optional<TimedLine> answer = engine.waitFor("bestmove", PROMPT_MS);
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->text.rfind(c.answer, 0), 0u) << answer->text;
-        // The loop reads commands again, and "stop" now is not one of them.
+        // The loop reads commands again: a late "stop" or "ponderhit" has no
+        // search to act on and gets no reply.
         engine.sendLine("stop");
-        EXPECT_TRUE(engine.waitFor("Unknown command: stop", PROMPT_MS).has_value());
+        engine.sendLine("ponderhit");
+        engine.sendLine("isready");
+        EXPECT_TRUE(engine.waitFor("readyok", PROMPT_MS).has_value());
+        EXPECT_EQ(engine.transcript.end()[-2].text, answer->text);
         EXPECT_EQ(engine.finish(5000), 0);
     }
 }

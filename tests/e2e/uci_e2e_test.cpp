@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine_process.h"
+#include "engine_session.h"
 
 namespace {
 
@@ -92,7 +95,7 @@ TEST(UciHandshake, DeclaredDefaultsSurviveSetoption) {
 
 TEST(Setoption, ReportsUnknownNamesOnly) {
     const EngineRun run = runEngine(
-        "setoption name hash value 64\n"
+        "setoption name Hash value 64\n"
         "setoption name Clear Hash\n"
         "setoption\n"
         "setoption foo\n"
@@ -100,10 +103,76 @@ TEST(Setoption, ReportsUnknownNamesOnly) {
         "setoption name No  Such   Thing value 1 2\n"
         "isready\n");
     EXPECT_EQ(run.out, bannerLine() +
-                           "No such option: hash\n"
                            "No such option: No Such Thing\n"
                            "readyok\n");
     EXPECT_EQ(run.exitStatus, 0);
+}
+
+// Interfaces spell option names their own way (Scid sends "MultiPv"): a name
+// matches without regard to case, and only one that matches no option in any
+// case is reported, as it was typed.
+TEST(Setoption, NamesMatchWithoutRegardToCase) {
+    const struct {
+        const char* line;
+        const char* reply;
+    } spellings[] = {
+        {"setoption name MultiPv value 3", ""},
+        {"setoption name multipv value 1", ""},
+        {"setoption name hash value 64", ""},
+        {"setoption name HASH value 16", ""},
+        {"setoption name clear hash", ""},
+        {"setoption name CLEAR HASH", ""},
+        {"setoption name threads value 1", ""},
+        {"setoption name ownbook value false", ""},
+        {"setoption name uci_chess960 value false", ""},
+        {"setoption name book file value book.bin", ""},
+        {"setoption name KING  safety   CURVE value Linear", ""},
+        {"setoption name maximum number of threads per split point value 5", ""},
+        {"setoption name hash size value 64", "No such option: hash size\n"},
+        {"setoption name Clear Hash Now", "No such option: Clear Hash Now\n"},
+        {"setoption name UCI-Chess960 value true", "No such option: UCI-Chess960\n"},
+    };
+    std::string input;
+    std::string expected = bannerLine();
+    for (const auto& spelling : spellings) {
+        input += spelling.line + std::string("\nisready\n");
+        expected += spelling.reply + std::string("readyok\n");
+    }
+    const EngineRun run = runEngine(input);
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.exitStatus, 0);
+}
+
+// The lines of a search, from "go" to its answer (input stays open until then).
+std::vector<std::string> searchLines(EngineSession& engine, const std::string& go) {
+    const size_t from = engine.transcript.size();
+    engine.sendLine(go);
+    EXPECT_TRUE(engine.waitFor("bestmove ", 60000).has_value()) << go;
+    std::vector<std::string> lines;
+    for (size_t i = from; i < engine.transcript.size(); ++i) lines.push_back(engine.transcript[i].text);
+    return lines;
+}
+
+bool startsAny(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
+// Spelt in another case, options still act: "MultiPv 3" gives three lines of
+// analysis, and "book file" names the book the next search looks at.
+TEST(Setoption, NamesInAnyCaseTakeEffect) {
+    EngineSession engine;
+    for (const char* line : {"setoption name ownbook value false", "setoption name threads value 1",
+                             "setoption name MultiPv value 3", "position startpos"})
+        engine.sendLine(line);
+    const std::vector<std::string> analysis = searchLines(engine, "go depth 3");
+    EXPECT_TRUE(startsAny(analysis, "info multipv 3 "));
+    EXPECT_FALSE(startsAny(analysis, "info multipv 4 "));
+
+    engine.sendLine("setoption name ownbook value true");
+    engine.sendLine("setoption name book file value /");
+    EXPECT_EQ(searchLines(engine, "go depth 1").front(), "info string Book File / is not a file; no book is used");
+
+    EXPECT_EQ(engine.finish(5000), 0);
 }
 
 }  // namespace

@@ -119,6 +119,40 @@ TEST_F(RootSearchTest, MultiPvPrintsTheBestLinesWithUnsearchedOnesOneIterationBe
     EXPECT_NE(outcome.bestMove, NO_MOVE);
 }
 
+// The moves after " pv " of the last line that starts with the prefix.
+std::vector<std::string> lastReportedLine(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> moves;
+    for (const std::string& line : lines) {
+        if (!line.starts_with(prefix)) continue;
+        moves.clear();
+        std::istringstream words(line.substr(line.find(" pv ") + 4));
+        for (std::string move; words >> move;) moves.push_back(move);
+    }
+    return moves;
+}
+
+// Equal scores are where the table's final order and the reported order can
+// part: the start position's quiet developing moves, and bare kings, where
+// every move draws (and the line ends after it: nothing to ponder on).
+TEST_F(RootSearchTest, MultiPvAnswerIsTheLineLastReportedFirst) {
+    const struct {
+        const char* fen;
+        int lines;
+    } cases[] = {{START_FEN, 3}, {START_FEN, 4}, {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", 2},
+                 {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + ", MultiPV " + std::to_string(c.lines));
+        state.params.multiPvCount = c.lines;
+        const std::vector<std::string> first = lastReportedLine(search(c.fen, 4), "info multipv 1 ");
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(moveToUci(outcome.bestMove, false), first[0]);
+        if (first.size() > 1)
+            EXPECT_EQ(moveToUci(outcome.ponderMove, false), first[1]);
+        else
+            EXPECT_EQ(outcome.ponderMove, NO_MOVE);
+    }
+}
+
 TEST_F(RootSearchTest, StopBeforeAnyRootMoveStillNamesALegalMove) {
     state.searchAborted = true;
     const std::vector<std::string> lines = search(START_FEN, 5);

@@ -59,11 +59,16 @@ TEST_F(OptionsRegistry, DeclarationsKeepTheDeclaredDefaultAfterAChange) {
     EXPECT_EQ(options.integer(OptionId::HASH), 64);
 }
 
-TEST_F(OptionsRegistry, FindsOnlyExactNames) {
-    ASSERT_NE(options.find("Hash"), nullptr);
-    EXPECT_STREQ(options.find("Hash")->name, "Hash");
-    EXPECT_EQ(options.find("Hash")->max, 4096);
-    for (const char* near : {"hash", "Hash ", " Hash", "Has", "", "Clear  Hash"})
+// Letters match in either case; every other byte, blanks included, exactly.
+TEST_F(OptionsRegistry, FindsNamesWithoutRegardToCase) {
+    for (const char* spelling : {"Hash", "hash", "HASH", "hAsH"}) {
+        ASSERT_NE(options.find(spelling), nullptr) << spelling;
+        EXPECT_EQ(options.find(spelling)->id, OptionId::HASH) << spelling;
+    }
+    EXPECT_EQ(options.find("multipv")->id, OptionId::MULTI_PV);
+    EXPECT_EQ(options.find("uci_chess960")->id, OptionId::UCI_CHESS960);
+    EXPECT_EQ(options.find("MOBILITY (MIDDLE GAME)")->id, OptionId::MOBILITY_MG);
+    for (const char* near : {"Hash ", " Hash", "Has", "", "Clear  Hash", "UCI\x7F" "Chess960", "Hash\xC3\xA9"})
         EXPECT_EQ(options.find(near), nullptr) << '"' << near << '"';
     EXPECT_EQ(options.find(std::string_view("Hash\0x", 6)), nullptr);
 }
@@ -157,6 +162,10 @@ TEST_F(OptionsSetoption, StoresTheValueAsWritten) {
         {"setoption name King Safety Curve value Cubic", "King Safety Curve", "Cubic"},
         {"setoption name Threads value 99", "Threads", "99"},
         {"setoption name UCI_Chess960 value true", "UCI_Chess960", "true"},
+        {"setoption name hash value 64", "Hash", "64"},
+        {"setoption name MultiPv value 3", "MultiPV", "3"},
+        {"setoption name clear hash", "Clear Hash", "true"},
+        {"setoption name king  SAFETY curve value Linear", "King Safety Curve", "Linear"},
     };
     for (const auto& c : cases) {
         runLine(c.line);
@@ -183,8 +192,7 @@ TEST_F(OptionsSetoption, ReportsUnknownNamesAndChangesNothing) {
         const char* line;
         const char* report;
     } cases[] = {
-        {"setoption name hash value 64", "No such option: hash\n"},
-        {"setoption name Hash  Size value 64", "No such option: Hash Size\n"},
+        {"setoption name hash  size value 64", "No such option: hash size\n"},
         {"setoption name Clear Hash Now", "No such option: Clear Hash Now\n"},
         {"setoption name value 5", "No such option: value 5\n"},
     };
