@@ -1,7 +1,8 @@
 // The analysis board in headless Chromium, used as a visitor would: the
-// analysis that starts by itself and follows the board, stepping through a
-// game, flipping, the last move and the engine's arrows, playing an engine
-// line, choosing a promotion piece, and the evaluation bar.
+// analysis that starts by itself and follows the board (in both builds),
+// stepping through a game, flipping, leaving the game and going back to it,
+// the last move and the engine's arrows, playing an engine line, choosing a
+// promotion piece, and the evaluation bar.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Chess } from 'chess.js';
@@ -22,8 +23,13 @@ async function playOnBoard(page, from, to) {
   await page.click(`[data-square="${to}"]`);
 }
 
-test('the analysis starts on load, follows each new position, and stays off after a reload once switched off', { skip }, async () => {
-  const page = await openPage();
+for (const server of ['isolated', 'plain']) {
+  test(`the analysis starts on load, follows each new position, and stays off after a reload once switched off (${server})`, { skip }, async () => {
+    await analysisFollowsTheBoard(await openPage({ server }));
+  });
+}
+
+async function analysisFollowsTheBoard(page) {
   assert.equal(await page.isChecked('#analyse'), true);
   await waitForLines(page, 3, START);
   assert.equal(await state(page), 'analysing');
@@ -44,7 +50,7 @@ test('the analysis starts on load, follows each new position, and stays off afte
   await page.check('#analyse');
   await waitForLines(page, 3, START);
   await page.finish();
-});
+}
 
 test('buttons, arrow keys, Home and End step through a game; Flip turns the board and the bar', { skip }, async () => {
   const page = await openPage({ analysis: false });
@@ -76,6 +82,24 @@ test('buttons, arrow keys, Home and End step through a game; Flip turns the boar
     return top('a1') < top('h8');
   });
   assert.equal(await page.$eval('#eval-bar', (bar) => bar.classList.contains('flipped')), true, 'the bar turns with the board');
+  await page.finish();
+});
+
+test('a different move in a loaded game starts a line of its own, and "Back to the game" returns to the game', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  await loadPgn(page, '1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 *');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await page.isHidden('#back-to-game'), true);
+  await playOnBoard(page, 'f1', 'c4');
+  await page.waitForFunction(() => document.body.dataset.ply === '3');
+  assert.deepEqual(await page.$$eval('#moves .move', (items) => items.map((item) => item.textContent)), ['e4', 'e5', 'Bc4']);
+
+  await page.click('#back-to-game');
+  assert.deepEqual(await page.$$eval('#moves .move', (items) => items.map((item) => item.textContent)), ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5', 'a6']);
+  assert.equal(await page.getAttribute('body', 'data-ply'), '2');
+  assert.equal(await page.isHidden('#back-to-game'), true);
   await page.finish();
 });
 
