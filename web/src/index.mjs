@@ -7,12 +7,12 @@
 // It runs in a worker of its own: the threaded build when the page is
 // cross-origin isolated, the one-thread build otherwise (engine.threaded
 // tells which). The worker and the builds are loaded from the folder given
-// as `base`, by default the one this module is served from (a bundle's, once
-// bundled); node.mjs starts the engine in Node.
+// as `base` (relative to the page), by default the one this module is served
+// from (a bundle's, once bundled); node.mjs starts the engine in Node.
 import { Engine } from './engine.mjs';
 
 export function startEngine({ base = new URL('./', import.meta.url) } = {}) {
-  const worker = new Worker(new URL('engine-worker.js', base));
+  const worker = new Worker(new URL('engine-worker.js', new URL(base, location.href)));
   return new Promise((resolve, reject) => {
     let engine = null;
     worker.onerror = (event) => reject(new Error(event.message));
