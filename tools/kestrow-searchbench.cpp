@@ -37,7 +37,7 @@
 #include "platform/processor_pin.h"
 #include "frontend/startup.h"
 #include "frontend/go_command.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 void exitWithError(const std::string& message) {
     sendErrorLine(message);

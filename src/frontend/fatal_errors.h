@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "search/thread_pool.h"
-#include "search/tt.h"
+#include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 [[noreturn]] void exitWithError(const std::string& message);
 

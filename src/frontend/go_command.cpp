@@ -11,7 +11,7 @@
 #include "frontend/uci_reporter.h"
 #include "frontend/fatal_errors.h"
 #include "platform/platform.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "board/psq.h"
 #include "platform/platform.h"
 #include "movegen/movegen.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "frontend/fatal_errors.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "search/poll.h"
 #include "search/report.h"
 #include "search/root.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "search/poll.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "search/thread_pool.h"
-#include "search/tt.h"
+#include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 namespace {
 

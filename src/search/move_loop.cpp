@@ -5,8 +5,8 @@
 #include "eval/score_cache.h"
 #include "movegen/sorter.h"
 #include "search/search_state.h"
-#include "search/split_node.h"
-#include "search/thread_pool.h"
+#include "search/parallel/split_node.h"
+#include "search/parallel/thread_pool.h"
 
 namespace {
 

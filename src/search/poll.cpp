@@ -9,7 +9,7 @@
 
 #include "platform/platform.h"
 #include "search/search_state.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

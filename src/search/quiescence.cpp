@@ -7,7 +7,7 @@
 #include "movegen/sorter.h"
 #include "search/search.h"
 #include "search/search_state.h"
-#include "search/thread_pool.h"
+#include "search/parallel/thread_pool.h"
 
 namespace {
 

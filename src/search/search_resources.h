@@ -7,8 +7,8 @@
 #pragma once
 
 #include "movegen/history.h"
-#include "search/thread_pool.h"
-#include "search/tt.h"
+#include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 struct SearchResources {
     TransTable transTable;

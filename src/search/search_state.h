@@ -19,8 +19,8 @@
 #include "search/search_commands.h"
 #include "search/search_params.h"
 #include "search/search_reporter.h"
-#include "search/time_manager.h"
-#include "search/tt.h"
+#include "search/time/time_manager.h"
+#include "search/tt/tt.h"
 
 constexpr int MAX_THREADS = 8;
 // A poll interval that switches the main thread's polls off, for searches that

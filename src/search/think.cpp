@@ -6,7 +6,7 @@
 #include "search/root.h"
 #include "search/search_resources.h"
 #include "search/search_state.h"
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 
 namespace {
 

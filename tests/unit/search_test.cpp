@@ -9,7 +9,7 @@
 #include "movegen/history.h"
 #include "search/search.h"
 #include "search_test_support.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "movegen/movegen.h"
 #include "search/search.h"
 #include "search_test_support.h"
-#include "search/thread_pool.h"
-#include "search/tt.h"
+#include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 namespace {
 

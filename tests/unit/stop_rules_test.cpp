@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "frontend/options.h"
 #include "frontend/token_reader.h"
 #include "frontend/fatal_errors.h"
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 #include "search_test_support.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "board_test_support.h"
 #include "search/search_state.h"
-#include "search/thread_pool.h"
+#include "search/parallel/thread_pool.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The time rules' state through the events of a search: when the poll finds
 // the time used up, and what unsettles or settles the root.
-#include "search/time_manager.h"
+#include "search/time/time_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

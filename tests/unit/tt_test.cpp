@@ -10,7 +10,7 @@
 #include "frontend/options.h"
 #include "frontend/search_settings.h"
 #include "frontend/fatal_errors.h"
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "search/thread_pool.h"
+#include "search/parallel/thread_pool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,7 @@
 #include "search/poll.h"
 
 #include "search/search_state.h"
-#include "search/split_node.h"
+#include "search/parallel/split_node.h"
 
 namespace {
 

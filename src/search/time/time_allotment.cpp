@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 
 namespace {
 

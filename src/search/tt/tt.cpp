@@ -1,4 +1,4 @@
-#include "search/tt.h"
+#include "search/tt/tt.h"
 
 #include <algorithm>
 #include <cmath>

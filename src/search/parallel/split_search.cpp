@@ -3,8 +3,8 @@
 // the results published under the node's lock.
 #include "movegen/sorter.h"
 #include "search/move_loop.h"
-#include "search/split_node.h"
-#include "search/thread_pool.h"
+#include "search/parallel/split_node.h"
+#include "search/parallel/thread_pool.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "board/types.h"
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 
 constexpr int MAX_ITERATIONS = 100;
 

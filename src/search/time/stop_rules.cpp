@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "search/search.h"
-#include "search/time_rules.h"
+#include "search/time/time_rules.h"
 
 namespace {
 
