@@ -5,7 +5,8 @@
 # a scratch corpus, so the repository's seeds stay as they are; a target with a
 # dictionary (fuzz/<target>.dict) is given it. A finding stops the run with the
 # input that caused it written to the fuzz output folder; an input that runs
-# for more than 30 seconds counts as a finding (a hang).
+# for more than 30 seconds counts as a finding (a hang). KESTROW_WERROR=ON in
+# the environment makes compiler warnings errors, as in the test command.
 #   scripts/run-fuzz.sh [seconds] [target ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,8 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fen_moves_fuzz book_fuzz command_loop_fuzz)
 hang_seconds=30
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON -DBUILD_TESTING=OFF
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON -DBUILD_TESTING=OFF \
+  -DKESTROW_WERROR="${KESTROW_WERROR:-OFF}"
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 output=build-fuzz/findings

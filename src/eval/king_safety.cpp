@@ -28,6 +28,7 @@ constexpr int ASSAILANT_PRODUCT_CAP = 25;  // units for count * weight, halved, 
 constexpr int MAX_DANGER_UNITS = KING_DANGER_UNITS - 1;
 
 // Base danger units by the king's relative square, files a-h from relative rank 1 upwards.
+// clang-format off
 constexpr int KING_SQUARE_DANGER[64] = {
     2,  0,  2,  5,  5,  2,  0,  2,
     2,  2,  4,  8,  8,  4,  2,  2,
@@ -37,6 +38,7 @@ constexpr int KING_SQUARE_DANGER[64] = {
     15, 15, 15, 15, 15, 15, 15, 15,
     15, 15, 15, 15, 15, 15, 15, 15,
     0,  0,  0,  0,  0,  0,  0,  0};
+// clang-format on
 
 constexpr Bitboard RANK_BYTE = 0xFF;
 

@@ -30,6 +30,7 @@ constexpr ScorePair CANDIDATE_BONUS[8] = {{0, 0},   {12, 24}, {12, 24}, {20, 40}
 
 // [relative square]: a pawn's share of its side's prospects against a king on
 // files e-h.
+// clang-format off
 constexpr int KINGSIDE_STORM[64] = {
     0, 0, 0, 0,  0,   0,   0,   0,
     0, 0, 0, -4, -13, -22, -27, -27,
@@ -39,7 +40,9 @@ constexpr int KINGSIDE_STORM[64] = {
     0, 0, 0, 0,  9,   27,  40,  36,
     0, 0, 0, 0,  0,   31,  40,  31,
     0, 0, 0, 0,  0,   0,   0,   0};
+// clang-format on
 // [relative square]: the same against a king on files a-d.
+// clang-format off
 constexpr int QUEENSIDE_STORM[64] = {
     0,   0,   0,   0,   0,  0, 0, 0,
     -22, -22, -22, -13, -4, 0, 0, 0,
@@ -49,6 +52,7 @@ constexpr int QUEENSIDE_STORM[64] = {
     31,  40,  40,  31,  0,  0, 0, 0,
     31,  40,  40,  31,  0,  0, 0, 0,
     0,   0,   0,   0,   0,  0, 0, 0};
+// clang-format on
 
 // [file]: storm prospects a side gains from having no pawn on the file.
 constexpr int OPEN_FILE_KINGSIDE_STORM[8] = {45, 45, 30, 0, 0, 0, 0, 0};

@@ -22,6 +22,7 @@ constexpr ScorePair QUEEN_MOBILITY[32] = {
     {16, 30},   {16, 30},  {16, 30},  {16, 30}, {16, 30}, {16, 30}, {16, 30}, {16, 30}};
 
 // Outpost bonus by relative square, files a-h from relative rank 1 upwards.
+// clang-format off
 constexpr int KNIGHT_OUTPOST[64] = {
     0, 0, 0,  0,  0,  0,  0,  0,
     0, 0, 0,  0,  0,  0,  0,  0,
@@ -31,6 +32,8 @@ constexpr int KNIGHT_OUTPOST[64] = {
     0, 5, 20, 20, 20, 20, 5,  0,
     0, 0, 0,  0,  0,  0,  0,  0,
     0, 0, 0,  0,  0,  0,  0,  0};
+// clang-format on
+// clang-format off
 constexpr int BISHOP_OUTPOST[64] = {
     0, 0,  0,  0,  0,  0,  0,  0,
     0, 0,  0,  0,  0,  0,  0,  0,
@@ -40,6 +43,7 @@ constexpr int BISHOP_OUTPOST[64] = {
     0, 5,  8,  8,  8,  8,  5,  0,
     0, 0,  0,  0,  0,  0,  0,  0,
     0, 0,  0,  0,  0,  0,  0,  0};
+// clang-format on
 
 // [piece type]: how much a piece hitting the zone round the enemy king counts.
 constexpr int ATTACKER_WEIGHT[8] = {0, 0, 2, 2, 3, 5, 0, 0};

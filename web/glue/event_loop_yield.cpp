@@ -21,9 +21,12 @@ int32_t lastYieldMs = 0;
 // Sleeps until the host has handed over input: after each push it calls
 // Module.kestrowInputArrived (web/glue/host_input.js), so that an idle
 // engine costs nothing and wakes at once.
+// The body is JavaScript, which the C++ formatter would break.
+// clang-format off
 EM_ASYNC_JS(void, yieldUntilInput, (), {
     await new Promise((resolve) => { Module['kestrowInputArrived'] = resolve; });
 });
+// clang-format on
 
 void yieldNowAndThen() {
     const int32_t now = nowMs();
