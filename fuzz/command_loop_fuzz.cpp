@@ -109,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pinLimits(session);
     AnswerChecker checker(session);
     {
-        const MemoryConversation conversation(std::string(reinterpret_cast<const char*>(data), size), checker);
+        const MemoryConversation conversation(std::string(reinterpret_cast<const char*>(data), size),
+                                              checker);
         commandLoop(session);
     }
     if (checker.searching) fail("a go without its bestmove line");

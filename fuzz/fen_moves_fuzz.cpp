@@ -34,7 +34,8 @@ constexpr int MAX_PLAYED_MOVES = 64;
 void checkPosition(const Board& board) {
     const ::testing::AssertionResult consistent = boardIsConsistent(board);
     if (!consistent) fail(std::string("inconsistent board: ") + consistent.message(), board);
-    if (legalMoveSet(board) != referenceLegalMoves(board)) fail("legal moves differ from the slow reference", board);
+    if (legalMoveSet(board) != referenceLegalMoves(board))
+        fail("legal moves differ from the slow reference", board);
 }
 
 bool isListedLegal(const Board& board, Move move) {

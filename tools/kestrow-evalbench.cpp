@@ -56,8 +56,8 @@ double secondsSince(Clock::time_point start) {
 
 // Seconds for the given rounds of full evaluations; the checksum keeps the
 // work from being optimised away.
-double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& caches, const EvalSettings& settings,
-                       int rounds, int64_t& checksum) {
+double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& caches,
+                       const EvalSettings& settings, int rounds, int64_t& checksum) {
     EvalContext context;
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round)
@@ -65,7 +65,8 @@ double timeEvaluations(const std::vector<Board>& boards, const EvalCaches& cache
     return secondsSince(start);
 }
 
-double timeCacheProbes(const std::vector<Board>& boards, const EvalCaches& caches, int rounds, int64_t& checksum) {
+double timeCacheProbes(const std::vector<Board>& boards, const EvalCaches& caches, int rounds,
+                       int64_t& checksum) {
     const Clock::time_point start = Clock::now();
     for (int round = 0; round < rounds; ++round) {
         for (const Board& board : boards) {

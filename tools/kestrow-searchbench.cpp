@@ -130,7 +130,8 @@ std::string fixed(double value, int decimals) {
 // The share of the threads' time (wall time times threads) spent waiting for work.
 std::string idleLine(const RunTotals& totals, int threads) {
     const double threadTime = static_cast<double>(totals.microseconds) * threads;
-    const double share = threadTime > 0 ? 100.0 * static_cast<double>(totals.idleMicroseconds) / threadTime : 0;
+    const double share =
+        threadTime > 0 ? 100.0 * static_cast<double>(totals.idleMicroseconds) / threadTime : 0;
     return "idle " + fixed(share, 1) + "% of " + std::to_string(threads) + " threads' time";
 }
 
@@ -198,9 +199,10 @@ void runSpeedup(EngineSession& session, int depth, int threads) {
         add(one, alone);
         add(many, shared);
         logNodeRatioSum += std::log(ratio(shared.nodes, alone.nodes));
-        sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) + " nodes " +
-                 std::to_string(alone.microseconds / 1000) + " ms, " + manyName + " " +
-                 std::to_string(shared.nodes) + " nodes " + std::to_string(shared.microseconds / 1000) + " ms");
+        sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) +
+                 " nodes " + std::to_string(alone.microseconds / 1000) + " ms, " + manyName + " " +
+                 std::to_string(shared.nodes) + " nodes " + std::to_string(shared.microseconds / 1000) +
+                 " ms");
     }
     sendLine("1 thread: " + totalLine(one));
     if (oneThreadRuns.pinned)
@@ -208,8 +210,9 @@ void runSpeedup(EngineSession& session, int depth, int threads) {
                  ", on processor 1: " + totalLine(oneThreadRuns.onProcessor[1]));
     sendLine(manyName + ": " + totalLine(many) + ", " + idleLine(many, threads));
     sendLine("speed-up to depth " + fixed(ratio(one.microseconds, many.microseconds), 2) + ", nps ratio " +
-             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " + fixed(ratio(many.nodes, one.nodes), 2) +
-             " (per position " + fixed(std::exp(logNodeRatioSum / number), 2) + ")");
+             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " +
+             fixed(ratio(many.nodes, one.nodes), 2) + " (per position " +
+             fixed(std::exp(logNodeRatioSum / number), 2) + ")");
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ Bitboard Board::pinnedOf(Color c) const {
 
 Bitboard Board::discoveryCandidatesOf(Color c) const {
     const Bitboard queens = pieces(c, QUEEN);
-    return loneBlockers(kingSquareOf[opponent(c)], occupied(), colorOccupancy[c],
-                        pieces(c, ROOK) | queens, pieces(c, BISHOP) | queens);
+    return loneBlockers(kingSquareOf[opponent(c)], occupied(), colorOccupancy[c], pieces(c, ROOK) | queens,
+                        pieces(c, BISHOP) | queens);
 }
 
 bool Board::pieceOnAttacks(Square a, Square b) const {
@@ -153,20 +153,17 @@ bool Board::moveGivesCheck(Move m, Bitboard discoverers) const {
         return false;
     }
     // A knight, bishop or rook that shields a line always leaves it.
-    case KNIGHT:
-        return (discoverers & SQUARE_BIT[from]) || (STEP_ATTACKS[WHITE_KNIGHT][king] & toBit);
-    case BISHOP:
-        return (discoverers & SQUARE_BIT[from]) || (bishopAttacks(king, occupied()) & toBit);
-    case ROOK:
-        return (discoverers & SQUARE_BIT[from]) || (rookAttacks(king, occupied()) & toBit);
+    case KNIGHT: return (discoverers & SQUARE_BIT[from]) || (STEP_ATTACKS[WHITE_KNIGHT][king] & toBit);
+    case BISHOP: return (discoverers & SQUARE_BIT[from]) || (bishopAttacks(king, occupied()) & toBit);
+    case ROOK: return (discoverers & SQUARE_BIT[from]) || (rookAttacks(king, occupied()) & toBit);
     // A queen on an own slider's line to the king would already be giving check.
     case QUEEN: return queenAttacks(king, occupied()) & toBit;
     case KING: {
         if (leavesDiscoveryLine) return true;
         if (!isCastling(m)) return false;
         const Square rookTarget = castlingRookTarget(m);
-        const Bitboard after = (occupied() & ~SQUARE_BIT[from] & ~toBit) |
-                               SQUARE_BIT[castlingKingTarget(m)] | SQUARE_BIT[rookTarget];
+        const Bitboard after = (occupied() & ~SQUARE_BIT[from] & ~toBit) | SQUARE_BIT[castlingKingTarget(m)] |
+                               SQUARE_BIT[rookTarget];
         return rookAttacks(rookTarget, after) & SQUARE_BIT[king];
     }
     default: return false;

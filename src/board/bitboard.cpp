@@ -69,12 +69,12 @@ std::span<const int> stepOffsets(Piece piece) {
     if (piece == WHITE_PAWN) return WHITE_PAWN_OFFSETS;
     if (piece == BLACK_PAWN) return BLACK_PAWN_OFFSETS;
     switch (typeOf(piece)) {
-        case KNIGHT: return KNIGHT_OFFSETS;
-        case BISHOP: return DIAGONAL_OFFSETS;
-        case ROOK: return ORTHOGONAL_OFFSETS;
-        case QUEEN:
-        case KING: return KING_OFFSETS;
-        default: return {};
+    case KNIGHT: return KNIGHT_OFFSETS;
+    case BISHOP: return DIAGONAL_OFFSETS;
+    case ROOK: return ORTHOGONAL_OFFSETS;
+    case QUEEN:
+    case KING: return KING_OFFSETS;
+    default: return {};
     }
 }
 
@@ -197,12 +197,10 @@ void initBitboards() {
             RAY_MASK[s][direction] = rayFrom(s, direction);
 
     for (Piece piece = 0; piece < PIECE_CODE_COUNT; ++piece)
-        for (Square s = 0; s < SQUARE_COUNT; ++s)
-            STEP_ATTACKS[piece][s] = stepAttacks(piece, s);
+        for (Square s = 0; s < SQUARE_COUNT; ++s) STEP_ATTACKS[piece][s] = stepAttacks(piece, s);
 
     for (Square a = 0; a < SQUARE_COUNT; ++a)
-        for (Square b = 0; b < SQUARE_COUNT; ++b)
-            BETWEEN_MASK[a][b] = squaresBetween(a, b);
+        for (Square b = 0; b < SQUARE_COUNT; ++b) BETWEEN_MASK[a][b] = squaresBetween(a, b);
 
     initSlider({ROOK_MASK, ROOK_MAGIC, ROOK_SHIFT, ROOK_OFFSET, ROOK_TABLE, ROOK_STEPS});
     initSlider({BISHOP_MASK, BISHOP_MAGIC, BISHOP_SHIFT, BISHOP_OFFSET, BISHOP_TABLE, BISHOP_STEPS});

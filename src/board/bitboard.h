@@ -19,24 +19,26 @@ constexpr Bitboard FILE_A_MASK = 0x0101010101010101ULL;
 constexpr Bitboard RANK_1_MASK = 0xFFULL;
 
 // [file]
-constexpr Bitboard FILE_MASK[8] = {FILE_A_MASK,      FILE_A_MASK << 1, FILE_A_MASK << 2,
-                                   FILE_A_MASK << 3, FILE_A_MASK << 4, FILE_A_MASK << 5,
-                                   FILE_A_MASK << 6, FILE_A_MASK << 7};
+constexpr Bitboard FILE_MASK[8] = {FILE_A_MASK,      FILE_A_MASK << 1, FILE_A_MASK << 2, FILE_A_MASK << 3,
+                                   FILE_A_MASK << 4, FILE_A_MASK << 5, FILE_A_MASK << 6, FILE_A_MASK << 7};
 // [rank]
 constexpr Bitboard RANK_MASK[8] = {RANK_1_MASK,       RANK_1_MASK << 8,  RANK_1_MASK << 16,
                                    RANK_1_MASK << 24, RANK_1_MASK << 32, RANK_1_MASK << 40,
                                    RANK_1_MASK << 48, RANK_1_MASK << 56};
 // [colour][rank seen from that colour]
-constexpr Bitboard RELATIVE_RANK_MASK[2][8] = {
-    {RANK_MASK[0], RANK_MASK[1], RANK_MASK[2], RANK_MASK[3], RANK_MASK[4], RANK_MASK[5],
-     RANK_MASK[6], RANK_MASK[7]},
-    {RANK_MASK[7], RANK_MASK[6], RANK_MASK[5], RANK_MASK[4], RANK_MASK[3], RANK_MASK[2],
-     RANK_MASK[1], RANK_MASK[0]}};
+constexpr Bitboard RELATIVE_RANK_MASK[2][8] = {{RANK_MASK[0], RANK_MASK[1], RANK_MASK[2], RANK_MASK[3],
+                                                RANK_MASK[4], RANK_MASK[5], RANK_MASK[6], RANK_MASK[7]},
+                                               {RANK_MASK[7], RANK_MASK[6], RANK_MASK[5], RANK_MASK[4],
+                                                RANK_MASK[3], RANK_MASK[2], RANK_MASK[1], RANK_MASK[0]}};
 // [file]
-constexpr Bitboard ADJACENT_FILES_MASK[8] = {
-    FILE_MASK[1],                FILE_MASK[0] | FILE_MASK[2], FILE_MASK[1] | FILE_MASK[3],
-    FILE_MASK[2] | FILE_MASK[4], FILE_MASK[3] | FILE_MASK[5], FILE_MASK[4] | FILE_MASK[6],
-    FILE_MASK[5] | FILE_MASK[7], FILE_MASK[6]};
+constexpr Bitboard ADJACENT_FILES_MASK[8] = {FILE_MASK[1],
+                                             FILE_MASK[0] | FILE_MASK[2],
+                                             FILE_MASK[1] | FILE_MASK[3],
+                                             FILE_MASK[2] | FILE_MASK[4],
+                                             FILE_MASK[3] | FILE_MASK[5],
+                                             FILE_MASK[4] | FILE_MASK[6],
+                                             FILE_MASK[5] | FILE_MASK[7],
+                                             FILE_MASK[6]};
 // [file]
 constexpr Bitboard FILE_AND_ADJACENT_MASK[8] = {
     FILE_MASK[0] | ADJACENT_FILES_MASK[0], FILE_MASK[1] | ADJACENT_FILES_MASK[1],

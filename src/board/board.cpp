@@ -16,9 +16,7 @@ constexpr File STANDARD_SHORT_ROOK_FILE = FILE_H;
 constexpr File STANDARD_LONG_ROOK_FILE = FILE_A;
 
 // Side-to-move part of psqScore for a position set up from scratch.
-ScorePair sideToMoveTerm(Color side) {
-    return side == WHITE ? SIDE_TO_MOVE_BONUS : -SIDE_TO_MOVE_BONUS;
-}
+ScorePair sideToMoveTerm(Color side) { return side == WHITE ? SIDE_TO_MOVE_BONUS : -SIDE_TO_MOVE_BONUS; }
 
 // A move from or to the king's castling square loses both of that colour's
 // rights, one from or to a rook's castling square loses that rook's right.
@@ -135,8 +133,7 @@ void Board::setFlipped(const Board& source) {
     flipped.castleKingFile = source.castleKingFile;
     flipped.castleShortRookFile = source.castleShortRookFile;
     flipped.castleLongRookFile = source.castleLongRookFile;
-    if (source.enPassantTarget != NO_SQUARE)
-        flipped.enPassantTarget = mirrorSquare(source.enPassantTarget);
+    if (source.enPassantTarget != NO_SQUARE) flipped.enPassantTarget = mirrorSquare(source.enPassantTarget);
     flipped.finishSetUp();
     *this = flipped;
 }

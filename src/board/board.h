@@ -36,13 +36,13 @@ struct RestoreInfo {
 };
 
 struct Board {
-    Bitboard colorOccupancy[2];              // [colour]
-    Bitboard typeOccupancy[8];               // [0] all pieces, [type] either colour
-    Bitboard checkingPieces;                 // enemy pieces attacking the side to move's king
-    Piece squareContent[64];                 // [square], BLANK when empty
-    int pieceTally[2][8];                    // [colour][type]
+    Bitboard colorOccupancy[2];                  // [colour]
+    Bitboard typeOccupancy[8];                   // [0] all pieces, [type] either colour
+    Bitboard checkingPieces;                     // enemy pieces attacking the side to move's king
+    Piece squareContent[64];                     // [square], BLANK when empty
+    int pieceTally[2][8];                        // [colour][type]
     Square pieceSquares[2][8][PIECE_LIST_SIZE];  // [colour][type][slot]
-    int slotOfSquare[64];                    // [square] -> slot in its piece list
+    int slotOfSquare[64];                        // [square] -> slot in its piece list
     Color toMove;
     int castlingFlags;
     File castleKingFile;
@@ -51,7 +51,7 @@ struct Board {
     // [square]: the castling rights that survive a move from or to the square.
     uint8_t castleRightMask[64];
     Square enPassantTarget;
-    Square kingSquareOf[2];                  // [colour]
+    Square kingSquareOf[2];  // [colour]
     Key positionKey;
     Key pawnStructureKey;
     Key materialSignature;
@@ -63,7 +63,7 @@ struct Board {
     // What psqScore is summed from; setting up a position keeps the tables.
     const PieceSquareTables* pieceSquareTables = &NOISE_FREE_PIECE_SQUARE_TABLES;
     ScorePair psqScore;
-    Value pieceMaterial[2];                  // [colour] knights, bishops, rooks and queens
+    Value pieceMaterial[2];  // [colour] knights, bishops, rooks and queens
 
     // Set-up and text
     void clearBoard();
@@ -118,10 +118,10 @@ struct Board {
 };
 
 // Zobrist keys, drawn once at start-up from the fixed-seed generator.
-extern Key ZOBRIST_PIECE[2][8][64];      // [colour][type][square]
-extern Key ZOBRIST_EP[64];               // [square]
-extern Key ZOBRIST_CASTLE[16];           // [castling right set]
-extern Key ZOBRIST_SIDE;                 // black to move
-extern Key ZOBRIST_MATERIAL[2][8][16];   // [colour][type][count]
+extern Key ZOBRIST_PIECE[2][8][64];     // [colour][type][square]
+extern Key ZOBRIST_EP[64];              // [square]
+extern Key ZOBRIST_CASTLE[16];          // [castling right set]
+extern Key ZOBRIST_SIDE;                // black to move
+extern Key ZOBRIST_MATERIAL[2][8][16];  // [colour][type][count]
 
 void initZobristKeys();

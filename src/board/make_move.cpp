@@ -30,8 +30,8 @@ ScorePair turnStep(Color side) { return side == WHITE ? SIDE_TO_MOVE_STEP : -SID
 
 void pushTrailKey(Board& board) {
     if (board.trailLength >= KEY_TRAIL_SIZE) {
-        std::copy(board.keyTrail + KEY_TRAIL_SIZE - TRAIL_KEPT_WHEN_FULL,
-                  board.keyTrail + KEY_TRAIL_SIZE, board.keyTrail);
+        std::copy(board.keyTrail + KEY_TRAIL_SIZE - TRAIL_KEPT_WHEN_FULL, board.keyTrail + KEY_TRAIL_SIZE,
+                  board.keyTrail);
         board.trailLength = TRAIL_KEPT_WHEN_FULL;
     }
     board.keyTrail[board.trailLength++] = board.positionKey;
@@ -155,8 +155,7 @@ Bitboard checkersAfterNormalMove(const Board& board, Color us, PieceType t, Squa
 // Puts the king from kingFrom on kingTo and the rook from rookFrom on rookTo.
 // All four squares are cleared before either piece lands, so that Chess960
 // castlings whose squares overlap come out right; both keep their list slots.
-void placeCastlingPair(Board& board, Square kingFrom, Square rookFrom, Square kingTo,
-                       Square rookTo) {
+void placeCastlingPair(Board& board, Square kingFrom, Square rookFrom, Square kingTo, Square rookTo) {
     const Piece king = board.squareContent[kingFrom];
     const Piece rook = board.squareContent[rookFrom];
     const Color c = colorOf(king);
@@ -246,8 +245,7 @@ void doEnPassant(Board& board, Move move) {
     board.materialSignature ^= ZOBRIST_MATERIAL[them][PAWN][board.pieceTally[them][PAWN]];
     removePiece(board, victim);
     relocatePiece(board, from, to);
-    const Key pawnKeys =
-        pieceKey(us, PAWN, from) ^ pieceKey(us, PAWN, to) ^ pieceKey(them, PAWN, victim);
+    const Key pawnKeys = pieceKey(us, PAWN, from) ^ pieceKey(us, PAWN, to) ^ pieceKey(them, PAWN, victim);
     board.positionKey ^= pawnKeys;
     board.pawnStructureKey ^= pawnKeys;
     board.psqScore += psqOf(board, makePiece(us, PAWN), to) - psqOf(board, makePiece(us, PAWN), from) -
@@ -263,9 +261,7 @@ void restoreCaptured(Board& board, Color them, PieceType t, Square s) {
 
 }  // namespace
 
-void Board::doMove(Move move, RestoreInfo& info) {
-    doMove(move, info, discoveryCandidatesOf(toMove));
-}
+void Board::doMove(Move move, RestoreInfo& info) { doMove(move, info, discoveryCandidatesOf(toMove)); }
 
 void Board::doMove(Move move, RestoreInfo& info, Bitboard discoverers) {
     info.savedCastlingFlags = castlingFlags;

@@ -5,7 +5,6 @@ namespace {
 constexpr Square E1 = makeSquare(FILE_E, RANK_1);
 constexpr Square E8 = makeSquare(FILE_E, RANK_8);
 
-
 bool isFileLetter(char c) { return c >= 'a' && c <= 'h'; }
 bool isRankDigit(char c) { return c >= '1' && c <= '8'; }
 

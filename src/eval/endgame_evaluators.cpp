@@ -51,8 +51,7 @@ Value MatingMaterialEvaluator::apply(const Board& board) const {
     const Square strongKing = board.kingSquareOf[strongSide];
     const Square weakKing = board.kingSquareOf[weakSide];
     Value value = EDGE_PUSH[weakKing] + PIECE_VALUE_EG[PAWN] * board.pieceTally[strongSide][PAWN] +
-                  board.pieceMaterial[strongSide] +
-                  KING_PROXIMITY[chebyshevDistance(strongKing, weakKing)];
+                  board.pieceMaterial[strongSide] + KING_PROXIMITY[chebyshevDistance(strongKing, weakKing)];
     if (board.pieceTally[strongSide][QUEEN] > 0 || board.pieceTally[strongSide][ROOK] > 0 ||
         board.pieceTally[strongSide][BISHOP] >= 2)
         value += KNOWN_WIN;
@@ -62,8 +61,7 @@ Value MatingMaterialEvaluator::apply(const Board& board) const {
 // King, bishop and knight against king: the mate is forced into a corner of
 // the bishop's colour, so the king is driven there.
 Value BishopKnightMateEvaluator::apply(const Board& board) const {
-    const int frame =
-        squareShade(firstPiece(board, strongSide, BISHOP)) == LIGHT_SHADE ? MIRROR_FILES : 0;
+    const int frame = squareShade(firstPiece(board, strongSide, BISHOP)) == LIGHT_SHADE ? MIRROR_FILES : 0;
     const Square strongKing = board.kingSquareOf[strongSide] ^ frame;
     const Square weakKing = board.kingSquareOf[weakSide] ^ frame;
     const Value value =
@@ -103,9 +101,9 @@ Value RookVsPawnEvaluator::apply(const Board& board) const {
         // An advanced pawn escorted by its king against a distant stronger king.
         value = ROOK_VS_PAWN_STEP * (ROOK_VS_PAWN_REACH - strongKingToPawn);
     } else {
-        value = ROOK_VS_PAWN_BASE +
-                ROOK_VS_PAWN_STEP * (rankOf(pawn) + chebyshevDistance(weakKing, stopSquare) -
-                                     chebyshevDistance(strongKing, stopSquare));
+        value =
+            ROOK_VS_PAWN_BASE + ROOK_VS_PAWN_STEP * (rankOf(pawn) + chebyshevDistance(weakKing, stopSquare) -
+                                                     chebyshevDistance(strongKing, stopSquare));
     }
     return fromSideToMove(board, strongSide, value);
 }
@@ -120,8 +118,8 @@ Value RookVsBishopEvaluator::apply(const Board& board) const {
 Value RookVsKnightEvaluator::apply(const Board& board) const {
     const Square weakKing = board.kingSquareOf[weakSide];
     const Square knight = firstPiece(board, weakSide, KNIGHT);
-    const Value value = EDGE_PUSH[weakKing] + ROOK_VS_KNIGHT_BONUS +
-                        KNIGHT_SEPARATION[chebyshevDistance(weakKing, knight)];
+    const Value value =
+        EDGE_PUSH[weakKing] + ROOK_VS_KNIGHT_BONUS + KNIGHT_SEPARATION[chebyshevDistance(weakKing, knight)];
     return fromSideToMove(board, strongSide, value);
 }
 
@@ -129,8 +127,8 @@ Value RookVsKnightEvaluator::apply(const Board& board) const {
 Value QueenVsRookEvaluator::apply(const Board& board) const {
     const Square strongKing = board.kingSquareOf[strongSide];
     const Square weakKing = board.kingSquareOf[weakSide];
-    const Value value = EDGE_PUSH[weakKing] + QUEEN_VS_ROOK_BASE +
-                        KING_PROXIMITY[chebyshevDistance(strongKing, weakKing)];
+    const Value value =
+        EDGE_PUSH[weakKing] + QUEEN_VS_ROOK_BASE + KING_PROXIMITY[chebyshevDistance(strongKing, weakKing)];
     return fromSideToMove(board, strongSide, value);
 }
 

@@ -28,9 +28,7 @@ constexpr int RAY_SOUTH = 3;
 constexpr bool isRookFile(File f) { return f == FILE_A || f == FILE_H; }
 
 // The square of file f on `side`'s last rank.
-constexpr Square queeningSquare(Color side, File f) {
-    return makeSquare(f, RANK_8) ^ sideFrame(side);
-}
+constexpr Square queeningSquare(Color side, File f) { return makeSquare(f, RANK_8) ^ sideFrame(side); }
 
 // Squares in front of `s` on its file, as `side` advances.
 inline Bitboard squaresInFront(Color side, Square s) {
@@ -84,8 +82,7 @@ bool isRookInFrontDraw(const RookPawnFrame& f) {
     if (f.strongRook != SQUARE_A8 || f.pawn != SQUARE_A7) return false;
     if (f.weakKing != SQUARE_G7 && f.weakKing != SQUARE_H7) return false;
     if (fileOf(f.weakRook) != FILE_A) return false;
-    return rankOf(f.weakRook) <= RANK_3 || fileOf(f.strongKing) >= FILE_D ||
-           rankOf(f.strongKing) <= RANK_5;
+    return rankOf(f.weakRook) <= RANK_3 || fileOf(f.strongKing) >= FILE_D || rankOf(f.strongKing) <= RANK_5;
 }
 
 // The weaker king right in front of a slow pawn, the stronger king far away.
@@ -110,10 +107,9 @@ ScaleFactor winningRookBehind(const RookPawnFrame& f) {
         const int kingToStop = chebyshevDistance(f.strongKing, stop);
         const int weakKingToRook = chebyshevDistance(f.weakKing, f.strongRook) + t;
         if (kingRacesAhead && kingToStop < chebyshevDistance(f.weakKing, stop) + t - 2 &&
-            (weakKingToRook >= 3 ||
-             (kingToQueening < weakKingToRook && kingToStop < weakKingToRook)))
-            return static_cast<ScaleFactor>(
-                2 * SCALE_NORMAL - 8 * chebyshevDistance(f.pawn, f.queening) - 2 * kingToQueening);
+            (weakKingToRook >= 3 || (kingToQueening < weakKingToRook && kingToStop < weakKingToRook)))
+            return static_cast<ScaleFactor>(2 * SCALE_NORMAL - 8 * chebyshevDistance(f.pawn, f.queening) -
+                                            2 * kingToQueening);
     }
     return SCALE_UNSET;
 }
@@ -193,8 +189,7 @@ ScaleFactor RookPawnVsRookScaler::apply(const Board& board) const {
 // the weaker king stands in front of both pawns.
 ScaleFactor RookTwoPawnsVsRookPawnScaler::apply(const Board& board) const {
     // [relative rank of the more advanced pawn]
-    constexpr ScaleFactor BLOCKED_SCALE[8] = {SCALE_UNSET, 10, 10,          15,
-                                              20,          40, SCALE_UNSET, SCALE_UNSET};
+    constexpr ScaleFactor BLOCKED_SCALE[8] = {SCALE_UNSET, 10, 10, 15, 20, 40, SCALE_UNSET, SCALE_UNSET};
     const Square first = board.pieceSquares[strongSide][PAWN][0];
     const Square second = board.pieceSquares[strongSide][PAWN][1];
     const Bitboard weakPawns = board.pieces(weakSide, PAWN);
@@ -202,8 +197,7 @@ ScaleFactor RookTwoPawnsVsRookPawnScaler::apply(const Board& board) const {
         !(weakPawns & PASSED_PAWN_MASK[strongSide][second]))
         return SCALE_UNSET;
 
-    const Rank advanced =
-        std::max(relativeRank(strongSide, first), relativeRank(strongSide, second));
+    const Rank advanced = std::max(relativeRank(strongSide, first), relativeRank(strongSide, second));
     const Square weakKing = board.kingSquareOf[weakSide];
     const bool kingInFront = absoluteValue(fileOf(weakKing) - fileOf(first)) <= 1 &&
                              absoluteValue(fileOf(weakKing) - fileOf(second)) <= 1 &&
@@ -233,14 +227,13 @@ ScaleFactor BishopPawnVsBishopScaler::apply(const Board& board) const {
     const Square weakKing = board.kingSquareOf[weakSide];
     const Bitboard path = squaresInFront(strongSide, pawn);
 
-    if ((path & SQUARE_BIT[weakKing]) && !(squareShade(weakKing) == squareShade(strongBishop) &&
-                                           relativeRank(strongSide, weakKing) >= RANK_7))
+    if ((path & SQUARE_BIT[weakKing]) &&
+        !(squareShade(weakKing) == squareShade(strongBishop) && relativeRank(strongSide, weakKing) >= RANK_7))
         return SCALE_DRAW;
     if (squareShade(strongBishop) == squareShade(weakBishop)) return SCALE_UNSET;
     if (relativeRank(strongSide, pawn) <= RANK_5) return SCALE_DRAW;
     if (path & SQUARE_BIT[weakKing]) return SCALE_DRAW;
-    if ((bishopAttacks(weakBishop, board.occupied()) & path) &&
-        chebyshevDistance(weakBishop, pawn) >= 3)
+    if ((bishopAttacks(weakBishop, board.occupied()) & path) && chebyshevDistance(weakBishop, pawn) >= 3)
         return SCALE_DRAW;
     return SCALE_UNSET;
 }

@@ -17,7 +17,8 @@ bool ensureCache(Cache*& cache, const char* tableName, CacheShortfall& shortfall
 
 bool ensureEvalCaches(EvalCaches& caches, CacheShortfall& shortfall) {
     return ensureCache(caches.pawns, "pawn", shortfall) &&
-           ensureCache(caches.material, "material", shortfall) && ensureCache(caches.scores, "score", shortfall);
+           ensureCache(caches.material, "material", shortfall) &&
+           ensureCache(caches.scores, "score", shortfall);
 }
 
 void releaseEvalCaches(EvalCaches& caches) {

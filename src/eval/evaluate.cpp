@@ -17,7 +17,7 @@ namespace {
 
 constexpr int PHASE_SPAN = PHASE_MG_LIMIT - PHASE_EG_LIMIT;
 constexpr int SCALE_UNIT = SCALE_NORMAL;  // a ScaleFactor counts in 64ths
-constexpr Value ROUNDING_MASK = ~3;      // values are multiples of 4
+constexpr Value ROUNDING_MASK = ~3;       // values are multiples of 4
 
 // A side to move that has a mating queen move scores this less its usual
 // value: far above any material advantage, yet below the mate scores.
@@ -85,7 +85,7 @@ void scaleOppositeBishops(const Board& board, const EvalContext& context, int mg
     ScaleFactor drawish = OPPOSITE_BISHOPS_SCALE;
     if (board.pieceMaterial[WHITE] + board.pieceMaterial[BLACK] == TWO_BISHOPS_MATERIAL)
         drawish = countBits(board.typeOccupancy[PAWN]) == 1 ? BARE_OPPOSITE_BISHOPS_ONE_PAWN_SCALE
-                                                             : BARE_OPPOSITE_BISHOPS_SCALE;
+                                                            : BARE_OPPOSITE_BISHOPS_SCALE;
     for (const Color c : {WHITE, BLACK})
         if (scale[c] == SCALE_NORMAL) scale[c] = drawish;
 }
@@ -98,7 +98,8 @@ Value withinEvalLimit(Value value) { return std::clamp(value, -EVAL_LIMIT, EVAL_
 
 }  // namespace
 
-Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches, const EvalSettings& settings) {
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches,
+               const EvalSettings& settings) {
     assert(caches.material && caches.pawns);
     const EvalWeights& weights = settings.weights;
 

@@ -30,24 +30,25 @@ constexpr int PHASE_RANGE = 128;
 // Scratch record of one evaluation, zero-filled by evaluate on entry. The
 // search reads moverKingDanger after the call; the rest is a by-product.
 struct EvalContext {
-    const EvalSettings* settings;        // the evaluation's weights and switches
-    int mgTotal;                         // middle-game sum, white minus black
-    int egTotal;                         // endgame sum, white minus black
+    const EvalSettings* settings;  // the evaluation's weights and switches
+    int mgTotal;                   // middle-game sum, white minus black
+    int egTotal;                   // endgame sum, white minus black
     const MaterialRecord* materialEntry;
     const PawnRecord* pawnEntry;
-    Bitboard attackMap[2][8];            // [colour][piece type]; [colour][0] is their union
-    Bitboard enemyKingZone[2];           // [attacker]: squares around the opposing king
-    int assailantCount[2];               // [attacker]: pieces hitting the zone, plus half the pawn hits
-    int assailantWeight[2];              // [attacker]: attacker weights of those pieces
-    int adjacentHits[2];                 // [attacker]: hits next to the opposing king, per piece and square
-    Move matingMove[2];                  // [attacker]: a queen move that mates at once, or NO_MOVE
-    int mobilityMg;                      // unweighted mobility, white minus black
+    Bitboard attackMap[2][8];   // [colour][piece type]; [colour][0] is their union
+    Bitboard enemyKingZone[2];  // [attacker]: squares around the opposing king
+    int assailantCount[2];      // [attacker]: pieces hitting the zone, plus half the pawn hits
+    int assailantWeight[2];     // [attacker]: attacker weights of those pieces
+    int adjacentHits[2];        // [attacker]: hits next to the opposing king, per piece and square
+    Move matingMove[2];         // [attacker]: a queen move that mates at once, or NO_MOVE
+    int mobilityMg;             // unweighted mobility, white minus black
     int mobilityEg;
-    int moverKingDanger;                 // king-safety penalty of the side to move's own king
+    int moverKingDanger;  // king-safety penalty of the side to move's own king
 };
 
 // The caches are the calling thread's own, and must exist.
-Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches, const EvalSettings& settings);
+Value evaluate(const Board& board, EvalContext& context, const EvalCaches& caches,
+               const EvalSettings& settings);
 
 // The incremental piece-square score alone, blended by phase and rounded like
 // evaluate: a cheap estimate for where a full evaluation costs too much.

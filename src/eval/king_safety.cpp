@@ -142,10 +142,9 @@ void evaluateKing(const Board& board, EvalContext& context) {
     const int shelter = pawnShelter<Us>(board, board.kingSquareOf[Us]);
     context.mgTotal += SIGN<Us> * shelter;
 
-    const bool dangerous = board.pieceTally[Them][QUEEN] > 0 &&
-                           context.assailantCount[Them] >= MIN_ASSAILANTS &&
-                           board.pieceMaterial[Them] > MIN_ASSAILANT_MATERIAL &&
-                           context.adjacentHits[Them] > 0;
+    const bool dangerous =
+        board.pieceTally[Them][QUEEN] > 0 && context.assailantCount[Them] >= MIN_ASSAILANTS &&
+        board.pieceMaterial[Them] > MIN_ASSAILANT_MATERIAL && context.adjacentHits[Them] > 0;
     if (!dangerous) return;
 
     const int units = kingDangerUnits<Us>(board, context, shelter);

@@ -96,8 +96,7 @@ Key sideSignature(Color c, const SideMaterial& material) {
 }
 
 // The Board's materialSignature for this material, either colour the stronger.
-Key signatureOf(Color strong, const SideMaterial& strongMaterial,
-                const SideMaterial& weakMaterial) {
+Key signatureOf(Color strong, const SideMaterial& strongMaterial, const SideMaterial& weakMaterial) {
     return sideSignature(strong, strongMaterial) ^ sideSignature(opponent(strong), weakMaterial);
 }
 
@@ -111,8 +110,7 @@ void computeSignatures(const RulePattern<Rule> (&patterns)[N], Key (&signatures)
 // The rule whose material has this signature, white as the stronger side
 // tried first; null when none has.
 template <typename Rule, int N>
-const Rule* ruleFor(Key signature, const RulePattern<Rule> (&patterns)[N],
-                    const Key (&signatures)[N][2]) {
+const Rule* ruleFor(Key signature, const RulePattern<Rule> (&patterns)[N], const Key (&signatures)[N][2]) {
     for (int i = 0; i < N; ++i)
         for (Color strong : {WHITE, BLACK})
             if (signatures[i][strong] == signature) return patterns[i].rule[strong];
@@ -146,14 +144,13 @@ void attachGeneralScalers(MaterialRecord& record, const Board& board) {
     const auto& tally = board.pieceTally;
     // A lone bishop with pawns: the wrong rook pawn.
     for (Color c : {WHITE, BLACK})
-        if (board.pieceMaterial[c] == PIECE_VALUE_MG[BISHOP] && tally[c][BISHOP] == 1 &&
-            tally[c][PAWN] >= 1)
+        if (board.pieceMaterial[c] == PIECE_VALUE_MG[BISHOP] && tally[c][BISHOP] == 1 && tally[c][PAWN] >= 1)
             record.scaler[c] = &endgameRule<BishopPawnsScaler>[c];
     // A lone queen against a rook and pawns: the rook fortress.
     for (Color c : {WHITE, BLACK}) {
         const Color them = opponent(c);
-        if (tally[c][PAWN] == 0 && board.pieceMaterial[c] == PIECE_VALUE_MG[QUEEN] &&
-            tally[c][QUEEN] == 1 && tally[them][ROOK] == 1 && tally[them][PAWN] >= 1) {
+        if (tally[c][PAWN] == 0 && board.pieceMaterial[c] == PIECE_VALUE_MG[QUEEN] && tally[c][QUEEN] == 1 &&
+            tally[them][ROOK] == 1 && tally[them][PAWN] >= 1) {
             record.scaler[c] = &endgameRule<QueenVsRookPawnsScaler>[c];
             break;
         }
@@ -191,8 +188,7 @@ ScorePair imbalanceOf(const Board& board, Color c) {
     if (count[BISHOP] >= 2) score += BISHOP_PAIR_BONUS;
     int shared = (count[PAWN] - KNIGHT_PAWN_PIVOT) * KNIGHT_PAWN_BONUS * count[KNIGHT];
     if (count[ROOK] > 0)
-        shared -=
-            (2 * count[ROOK] + count[QUEEN] - MAJOR_PIECE_ALLOWANCE) * MAJOR_REDUNDANCY_PENALTY;
+        shared -= (2 * count[ROOK] + count[QUEEN] - MAJOR_PIECE_ALLOWANCE) * MAJOR_REDUNDANCY_PENALTY;
     score += {shared, shared};
     return score;
 }

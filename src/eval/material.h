@@ -33,7 +33,8 @@ struct MaterialCache {
 // [byte]: number of set bits, for cheap counts of sets confined to one rank.
 constexpr auto BYTE_POPCOUNT = [] {
     std::array<uint8_t, 256> counts{};
-    for (int byte = 1; byte < 256; ++byte) counts[byte] = static_cast<uint8_t>(counts[byte >> 1] + (byte & 1));
+    for (int byte = 1; byte < 256; ++byte)
+        counts[byte] = static_cast<uint8_t>(counts[byte >> 1] + (byte & 1));
     return counts;
 }();
 

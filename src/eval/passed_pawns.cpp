@@ -42,7 +42,7 @@ constexpr Value LONE_KNIGHT_MATERIAL = 818;
 constexpr Rank PROMOTION_RANK = RANK_8;
 
 struct PawnRace {
-    bool unstoppable[2] = {false, false};  // [colour]
+    bool unstoppable[2] = {false, false};   // [colour]
     int movesToGo[2] = {NO_RACE, NO_RACE};  // [colour]: of its fastest unstoppable pawn
 };
 
@@ -54,8 +54,8 @@ int freePathBonus(const Board& board, const EvalContext& context, Square s, Bitb
     // A rook or queen behind the pawn that sees it contests its whole path.
     const Bitboard heavyAttackers = context.attackMap[Them][ROOK] | context.attackMap[Them][QUEEN];
     const Bitboard behind = RANKS_AHEAD_MASK[Them][rankOf(s)] & FILE_MASK[fileOf(s)];
-    const bool heavyPieceBehind = (heavyAttackers & SQUARE_BIT[s]) &&
-                                  (behind & (board.pieces(Them, ROOK) | board.pieces(Them, QUEEN)));
+    const bool heavyPieceBehind =
+        (heavyAttackers & SQUARE_BIT[s]) && (behind & (board.pieces(Them, ROOK) | board.pieces(Them, QUEEN)));
     const Bitboard contested = heavyPieceBehind ? path : path & context.attackMap[Them][0];
     const Bitboard blockers = path & board.colorOccupancy[Them];
 
@@ -64,8 +64,8 @@ int freePathBonus(const Board& board, const EvalContext& context, Square s, Bitb
         if (!contested)
             bonus = advance * (covered == path ? FREE_PATH_COVERED : FREE_PATH_UNCONTESTED);
         else
-            bonus = advance *
-                    ((contested & ~covered) == 0 ? FREE_PATH_CONTESTED_COVERED : FREE_PATH_CONTESTED);
+            bonus =
+                advance * ((contested & ~covered) == 0 ? FREE_PATH_CONTESTED_COVERED : FREE_PATH_CONTESTED);
     } else if (((blockers | contested) & ~covered) == 0) {
         bonus = advance * BLOCKED_PATH_COVERED;
     }
@@ -129,8 +129,7 @@ void evaluatePassersOf(const Board& board, EvalContext& context, PawnRace& race)
                 eg -= eg / 4;
         }
 
-        context.mgTotal +=
-            applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, weights.passedPawnMgWeight);
+        context.mgTotal += applyWeight(SIGN<Us> * MG_BONUS_PER_ADVANCE * advance, weights.passedPawnMgWeight);
         context.egTotal += applyWeight(SIGN<Us> * eg, weights.passedPawnEgWeight);
     }
 }

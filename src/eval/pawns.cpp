@@ -9,7 +9,6 @@ using evalterms::relativeSquare;
 using evalterms::shiftBackward;
 using evalterms::shiftForward;
 
-
 namespace {
 
 static_assert((PawnCache::ENTRY_COUNT & (PawnCache::ENTRY_COUNT - 1)) == 0,
@@ -25,8 +24,8 @@ constexpr ScorePair BACKWARD_PENALTY[8] = {{16, 28}, {24, 32}, {27, 32}, {27, 32
 constexpr ScorePair CHAINED_BONUS[8] = {{14, 16}, {16, 16}, {17, 16}, {18, 16},
                                         {18, 16}, {17, 16}, {16, 16}, {14, 16}};
 // [relative rank]
-constexpr ScorePair CANDIDATE_BONUS[8] = {{0, 0},   {12, 24}, {12, 24}, {20, 40},
-                                          {40, 80}, {90, 180}, {0, 0},  {0, 0}};
+constexpr ScorePair CANDIDATE_BONUS[8] = {{0, 0},   {12, 24},  {12, 24}, {20, 40},
+                                          {40, 80}, {90, 180}, {0, 0},   {0, 0}};
 
 // [relative square]: a pawn's share of its side's prospects against a king on
 // files e-h.
@@ -63,10 +62,9 @@ constexpr int OPEN_FILE_QUEENSIDE_STORM[8] = {0, 0, 0, 0, 0, 30, 45, 30};
 constexpr int BOOST_HALF = 1;
 constexpr int BOOST_QUARTER = 2;
 // [file]
-constexpr int KINGSIDE_STORM_BOOST[8] = {0, 0, 0, 0, 0, BOOST_QUARTER, BOOST_HALF | BOOST_QUARTER,
+constexpr int KINGSIDE_STORM_BOOST[8] = {0,         0, 0, 0, 0, BOOST_QUARTER, BOOST_HALF | BOOST_QUARTER,
                                          BOOST_HALF};
-constexpr int QUEENSIDE_STORM_BOOST[8] = {BOOST_HALF, BOOST_HALF | BOOST_QUARTER, BOOST_HALF, 0,
-                                          0, 0, 0, 0};
+constexpr int QUEENSIDE_STORM_BOOST[8] = {BOOST_HALF, BOOST_HALF | BOOST_QUARTER, BOOST_HALF, 0, 0, 0, 0, 0};
 
 constexpr uint8_t ALL_FILES = 0xFF;
 
@@ -136,11 +134,9 @@ ScorePair evaluatePawnsOf(const Board& board, PawnRecord& record) {
         const bool passed = !(theirPawns & PASSED_PAWN_MASK[Us][s]);
         const bool isolated = neighbours == 0;
         const bool doubled = (ourPawns & FILE_MASK[f] & RANKS_AHEAD_MASK[Them][r]) != 0;
-        const bool chained =
-            (neighbours & (RANK_MASK[r] | shiftBackward<Us>(RANK_MASK[r]))) != 0;
+        const bool chained = (neighbours & (RANK_MASK[r] | shiftBackward<Us>(RANK_MASK[r]))) != 0;
         const bool openForEnemy = !(theirPawns & FILE_MASK[f]);
-        const bool backward =
-            !passed && !isolated && !chained && isBackward<Us>(s, ourPawns, theirPawns);
+        const bool backward = !passed && !isolated && !chained && isBackward<Us>(s, ourPawns, theirPawns);
         bool candidate = false;
         if (!passed && openForEnemy) {
             const Bitboard supporters = neighbours & ~RANKS_AHEAD_MASK[Us][r];

@@ -14,9 +14,9 @@
 
 struct PawnRecord {
     Key key;
-    Bitboard passers;          // passed pawns of both colours
-    int16_t structureMg;       // white minus black
-    int16_t structureEg;       // white minus black
+    Bitboard passers;     // passed pawns of both colours
+    int16_t structureMg;  // white minus black
+    int16_t structureEg;  // white minus black
     // [colour]: attacking prospects against a king on files e-h, read when the
     // colour's own king is on files a-d. Wide enough that the sum never wraps.
     int16_t kingsideStorm[2];

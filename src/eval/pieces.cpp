@@ -127,9 +127,8 @@ void addOutpostBonus(const Board& board, EvalContext& context, Square s) {
     int bonus = base;
     if (STEP_ATTACKS[makePiece(Them, PAWN)][s] & board.pieces(Us, PAWN)) {
         bonus = base + base / 2;
-        const bool noExchangingMinor =
-            board.pieceTally[Them][KNIGHT] == 0 &&
-            (board.pieces(Them, BISHOP) & SQUARE_SHADE_MASK[squareShade(s)]) == 0;
+        const bool noExchangingMinor = board.pieceTally[Them][KNIGHT] == 0 &&
+                                       (board.pieces(Them, BISHOP) & SQUARE_SHADE_MASK[squareShade(s)]) == 0;
         if (noExchangingMinor) bonus = base + (base + base / 2);
     }
     addToBoth(context, SIGN<Us> * bonus);
@@ -254,8 +253,8 @@ void evaluatePiecesOf(const Board& board, EvalContext& context) {
     if (context.settings->chess960) penaliseCornerBishops<Us>(board, context);
 
     Bitboard* attacks = context.attackMap[Us];
-    attacks[0] = attacks[PAWN] | attacks[KNIGHT] | attacks[BISHOP] | attacks[ROOK] | attacks[QUEEN] |
-                 attacks[KING];
+    attacks[0] =
+        attacks[PAWN] | attacks[KNIGHT] | attacks[BISHOP] | attacks[ROOK] | attacks[QUEEN] | attacks[KING];
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ void buildKingDangerCurve(int (&curve)[KING_DANGER_UNITS], const EvalTuning& tun
         }
     }
 
-    for (int units = 0; units < KING_DANGER_UNITS; ++units)
-        curve[units] = std::min(curve[units], maxValue);
+    for (int units = 0; units < KING_DANGER_UNITS; ++units) curve[units] = std::min(curve[units], maxValue);
 }
 
 }  // namespace

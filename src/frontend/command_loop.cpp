@@ -40,8 +40,9 @@ void evalCommand(EngineSession& session, TokenReader&) {
 
 void keyCommand(EngineSession& session, TokenReader&) {
     const Board& board = session.rootBoard;
-    sendLine("key: " + std::to_string(board.positionKey) + " material key: " +
-             std::to_string(board.materialSignature) + " pawn key: " + std::to_string(board.pawnStructureKey));
+    sendLine("key: " + std::to_string(board.positionKey) +
+             " material key: " + std::to_string(board.materialSignature) +
+             " pawn key: " + std::to_string(board.pawnStructureKey));
 }
 
 // What the loop does after a command.
@@ -53,7 +54,9 @@ LoopStep searchCommand(EngineSession& session, TokenReader& reader) {
     return goCommand(session, reader).quit ? LoopStep::QUIT : LoopStep::CONTINUE;
 }
 
-void setOptionWords(EngineSession& session, TokenReader& reader) { setOptionCommand(session.options, reader); }
+void setOptionWords(EngineSession& session, TokenReader& reader) {
+    setOptionCommand(session.options, reader);
+}
 
 // "stop" or "ponderhit" with no search running: interfaces send them at any
 // time (some send "stop" before every analysis, or just after an answer), so

@@ -19,5 +19,6 @@ void sizeThreadCachesOrExit(ThreadPool& threads, int threadCount) {
 
 void resizeTransTableOrExit(TransTable& transTable, int mb) {
     if (transTable.tryResize(mb)) return;
-    exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) + " MB for transposition table.");
+    exitWithError("Failed to allocate " + std::to_string(clampHashMegabytes(mb)) +
+                  " MB for transposition table.");
 }

@@ -18,8 +18,7 @@ namespace {
 // Appends the rest of the line as root moves. A token naming no move at all
 // would read as the list's end marker, so it is left out instead; whatever
 // does not fit is dropped.
-void readSearchMoves(TokenReader& reader, const Board& board,
-                     Move (&moves)[SEARCH_MOVES_CAPACITY]) {
+void readSearchMoves(TokenReader& reader, const Board& board, Move (&moves)[SEARCH_MOVES_CAPACITY]) {
     int count = 0;
     while (reader.hasMore()) {
         const Move move = moveFromUci(board, reader.readToken());
@@ -37,14 +36,10 @@ struct ValueKeyword {
     Color side;
 };
 constexpr ValueKeyword VALUE_KEYWORDS[] = {
-    {"wtime", &SearchLimits::clockTime, WHITE},
-    {"btime", &SearchLimits::clockTime, BLACK},
-    {"winc", &SearchLimits::clockIncrement, WHITE},
-    {"binc", &SearchLimits::clockIncrement, BLACK},
-    {"movestogo", &SearchLimits::movesToGo, EITHER_SIDE},
-    {"depth", &SearchLimits::depth, EITHER_SIDE},
-    {"nodes", &SearchLimits::nodes, EITHER_SIDE},
-    {"movetime", &SearchLimits::moveTime, EITHER_SIDE},
+    {"wtime", &SearchLimits::clockTime, WHITE},           {"btime", &SearchLimits::clockTime, BLACK},
+    {"winc", &SearchLimits::clockIncrement, WHITE},       {"binc", &SearchLimits::clockIncrement, BLACK},
+    {"movestogo", &SearchLimits::movesToGo, EITHER_SIDE}, {"depth", &SearchLimits::depth, EITHER_SIDE},
+    {"nodes", &SearchLimits::nodes, EITHER_SIDE},         {"movetime", &SearchLimits::moveTime, EITHER_SIDE},
 };
 
 const ValueKeyword* findValueKeyword(const std::string& token) {
@@ -76,8 +71,7 @@ SearchLimits parseGoCommand(TokenReader& reader, const Board& board) {
         } else if (const ValueKeyword* keyword = findValueKeyword(token)) {
             if (!reader.hasMore()) break;
             const int32_t value = readDecimalWrapped(reader.readToken());
-            if (keyword->side == EITHER_SIDE || keyword->side == board.toMove)
-                limits.*keyword->field = value;
+            if (keyword->side == EITHER_SIDE || keyword->side == board.toMove) limits.*keyword->field = value;
         }
     }
     if (limits.moveTime != 0) limits.infinite = true;

@@ -34,8 +34,8 @@ int yearNumber(std::string_view buildDate) {
 std::string identityFor(std::string_view version, std::string_view buildDate) {
     if (!version.empty()) return ENGINE_NAME + std::string(version);
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d%02d%02d", yearNumber(buildDate) % 100,
-                  monthNumber(buildDate), dayNumber(buildDate) % 100);
+    std::snprintf(digits, sizeof digits, "%02d%02d%02d", yearNumber(buildDate) % 100, monthNumber(buildDate),
+                  dayNumber(buildDate) % 100);
     return ENGINE_NAME + std::string(digits);
 }
 

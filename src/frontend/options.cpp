@@ -34,7 +34,8 @@ constexpr void writeDecimal(char (&field)[Capacity], int32_t value) {
     field[at] = '\0';
 }
 
-constexpr EngineOption makeOption(OptionId id, std::string_view name, OptionKind kind, std::string_view defaultValue) {
+constexpr EngineOption makeOption(OptionId id, std::string_view name, OptionKind kind,
+                                  std::string_view defaultValue) {
     EngineOption option{};
     option.id = id;
     copyText(option.name, name);
@@ -44,7 +45,8 @@ constexpr EngineOption makeOption(OptionId id, std::string_view name, OptionKind
     return option;
 }
 
-constexpr EngineOption spin(OptionId id, std::string_view name, int32_t defaultValue, int32_t min, int32_t max) {
+constexpr EngineOption spin(OptionId id, std::string_view name, int32_t defaultValue, int32_t min,
+                            int32_t max) {
     char defaultText[12]{};
     writeDecimal(defaultText, defaultValue);
     EngineOption option = makeOption(id, name, OPTION_SPIN, defaultText);
@@ -186,17 +188,21 @@ constexpr auto DECLARED_OPTIONS = std::to_array<EngineOption>({
 });
 
 static_assert(DECLARED_OPTIONS.size() == OPTION_COUNT + 1, "one record per OptionId and the end record");
-static_assert([] {
-    for (int i = 0; i < OPTION_COUNT; ++i)
-        if (DECLARED_OPTIONS[i].id != static_cast<OptionId>(i)) return false;
-    return DECLARED_OPTIONS[OPTION_COUNT].kind == OPTION_LIST_END;
-}(), "the records follow the order of OptionId");
-static_assert([] {
-    for (int i = 0; i < OPTION_COUNT; ++i)
-        for (int j = i + 1; j < OPTION_COUNT; ++j)
-            if (sameNameIgnoringCase(DECLARED_OPTIONS[i].name, DECLARED_OPTIONS[j].name)) return false;
-    return true;
-}(), "no two names differ only in case, so that a name finds one option");
+static_assert(
+    [] {
+        for (int i = 0; i < OPTION_COUNT; ++i)
+            if (DECLARED_OPTIONS[i].id != static_cast<OptionId>(i)) return false;
+        return DECLARED_OPTIONS[OPTION_COUNT].kind == OPTION_LIST_END;
+    }(),
+    "the records follow the order of OptionId");
+static_assert(
+    [] {
+        for (int i = 0; i < OPTION_COUNT; ++i)
+            for (int j = i + 1; j < OPTION_COUNT; ++j)
+                if (sameNameIgnoringCase(DECLARED_OPTIONS[i].name, DECLARED_OPTIONS[j].name)) return false;
+        return true;
+    }(),
+    "no two names differ only in case, so that a name finds one option");
 
 }  // namespace
 

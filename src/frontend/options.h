@@ -103,10 +103,10 @@ struct EngineOption {
     char defaultValue[OPTION_VALUE_CAPACITY];  // printed by "uci"
     char currentValue[OPTION_VALUE_CAPACITY];  // read by the consumers
     OptionKind kind;
-    int32_t min;  // spin options only
-    int32_t max;  // spin options only
+    int32_t min;                                               // spin options only
+    int32_t max;                                               // spin options only
     char values[OPTION_CHOICE_COUNT][OPTION_CHOICE_CAPACITY];  // combo choices; an empty text ends the list
-    OptionId id;  // its place in the registry
+    OptionId id;                                               // its place in the registry
     bool pinned;  // "setoption" leaves the current value as it is
 };
 

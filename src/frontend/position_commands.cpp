@@ -19,7 +19,8 @@ constexpr int ROOT_TRAIL_CAPACITY = 100;
 bool isLegalMove(const Board& board, Move move) {
     MoveListEntry legal[MAX_MOVES];
     const int count = generateLegalMoves(board, legal);
-    return std::any_of(legal, legal + count, [move](const MoveListEntry& entry) { return entry.move == move; });
+    return std::any_of(legal, legal + count,
+                       [move](const MoveListEntry& entry) { return entry.move == move; });
 }
 
 // Plays one listed move on the root board, keeping the key trail to the
@@ -65,7 +66,8 @@ void positionCommand(EngineSession& session, TokenReader& reader) {
             fen += token;
             fen += ' ';
         }
-        if (std::string error; !rootBoard.setFromFen(fen, session.options.flag(OptionId::UCI_CHESS960), error)) {
+        if (std::string error;
+            !rootBoard.setFromFen(fen, session.options.flag(OptionId::UCI_CHESS960), error)) {
             sendLine(error);
             return;
         }

@@ -22,14 +22,13 @@ SearchCommand SearchInput::poll() {
     std::string line;
     for (;;) {
         switch (pollInputLine(line)) {
-            case InputPoll::LINE:
-                if (const SearchCommand command = commandOfLine(line); command != SearchCommand::NONE)
-                    return command;
-                break;
-            case InputPoll::PARTIAL_OR_NONE:
-                return SearchCommand::NONE;
-            case InputPoll::ENDED:
-                return endOfInput == InputEnd::QUITS ? SearchCommand::QUIT : SearchCommand::NONE;
+        case InputPoll::LINE:
+            if (const SearchCommand command = commandOfLine(line); command != SearchCommand::NONE)
+                return command;
+            break;
+        case InputPoll::PARTIAL_OR_NONE: return SearchCommand::NONE;
+        case InputPoll::ENDED:
+            return endOfInput == InputEnd::QUITS ? SearchCommand::QUIT : SearchCommand::NONE;
         }
     }
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr uint64_t CLUSTERS_PER_MEGABYTE = (uint64_t{1} << 20) / sizeof(TransCluster);
 
 // Both halves of an extension option pair, [0] non-PV nodes, [1] PV nodes.
-void readExtension(const EngineOptions& options, Depth (&extension)[2], OptionId pvOption, OptionId nonPvOption) {
+void readExtension(const EngineOptions& options, Depth (&extension)[2], OptionId pvOption,
+                   OptionId nonPvOption) {
     extension[1] = options.clampedInteger(pvOption);
     extension[0] = options.clampedInteger(nonPvOption);
 }
@@ -29,7 +30,9 @@ void applyHashOption(const EngineOptions& options, TransTable& transTable) {
 namespace {
 
 // "Threads", or 1 in a build that cannot start threads.
-int searchThreadCount(const EngineOptions& options) { return threadsAvailable() ? options.clampedInteger(OptionId::THREADS) : 1; }
+int searchThreadCount(const EngineOptions& options) {
+    return threadsAvailable() ? options.clampedInteger(OptionId::THREADS) : 1;
+}
 
 KingDangerShape kingDangerShape(const std::string& choice) {
     if (choice == "Quadratic") return KingDangerShape::QUADRATIC;

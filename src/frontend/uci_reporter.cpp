@@ -10,14 +10,15 @@ constexpr int MAX_REPORTED_PV_MOVES = 100;
 
 std::string lineToUci(const Move* line, bool chess960) {
     std::string text;
-    for (int k = 0; k < MAX_REPORTED_PV_MOVES && line[k] != NO_MOVE; ++k) text += moveToUci(line[k], chess960) + ' ';
+    for (int k = 0; k < MAX_REPORTED_PV_MOVES && line[k] != NO_MOVE; ++k)
+        text += moveToUci(line[k], chess960) + ' ';
     return text;
 }
 
 // " time <ms> nodes <n> nps <n>"
 std::string statistics(const SearchProgress& progress) {
-    return " time " + std::to_string(progress.elapsedMs) + " nodes " + std::to_string(progress.nodes) + " nps " +
-           std::to_string(progress.nodesPerSecond);
+    return " time " + std::to_string(progress.elapsedMs) + " nodes " + std::to_string(progress.nodes) +
+           " nps " + std::to_string(progress.nodesPerSecond);
 }
 
 }  // namespace
@@ -46,9 +47,9 @@ void UciReporter::multiPvLine(int number, int depth, Value score, const SearchPr
 }
 
 void UciReporter::progress(const SearchProgress& progress) {
-    sendLine("info nodes " + std::to_string(progress.nodes) + " nps " + std::to_string(progress.nodesPerSecond) +
-             " time " + std::to_string(progress.elapsedMs) + " hashfull " +
-             std::to_string(progress.hashfullPermille));
+    sendLine("info nodes " + std::to_string(progress.nodes) + " nps " +
+             std::to_string(progress.nodesPerSecond) + " time " + std::to_string(progress.elapsedMs) +
+             " hashfull " + std::to_string(progress.hashfullPermille));
 }
 
 void UciReporter::currentLine(int thread, const Move* moves, int count) {

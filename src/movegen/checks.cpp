@@ -38,10 +38,9 @@ MoveListEntry* emitChecks(const Board& board, MoveListEntry* list) {
     list = emitPawnMoves<G::PUSH>(list, pawnSinglePushes<Us>(beside, empty) & pawnCheckSquares);
     list = emitPawnMoves<2 * G::PUSH>(list, pawnDoublePushes<Us>(beside, empty) & pawnCheckSquares);
 
-    list = emitPieceChecks<Us, KNIGHT>(board, list, candidates,
-                                       STEP_ATTACKS[WHITE_KNIGHT][enemyKing] & empty);
-    list = emitPieceChecks<Us, BISHOP>(board, list, candidates,
-                                       bishopAttacks(enemyKing, occupancy) & empty);
+    list =
+        emitPieceChecks<Us, KNIGHT>(board, list, candidates, STEP_ATTACKS[WHITE_KNIGHT][enemyKing] & empty);
+    list = emitPieceChecks<Us, BISHOP>(board, list, candidates, bishopAttacks(enemyKing, occupancy) & empty);
     list = emitPieceChecks<Us, ROOK>(board, list, candidates, rookAttacks(enemyKing, occupancy) & empty);
     // A queen is never a discovery candidate: on the line it would already give check.
     list = emitPieceMoves<Us, QUEEN>(board, list, queenAttacks(enemyKing, occupancy) & empty);

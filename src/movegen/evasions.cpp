@@ -68,8 +68,7 @@ MoveListEntry* emitCheckerCaptures(const Board& board, MoveListEntry* list, Squa
         list, (board.pieces(Us, BISHOP) | queens) & unpinned & bishopAttacks(checker, board.occupied()),
         checker);
     return emitOntoSquare(
-        list, (board.pieces(Us, ROOK) | queens) & unpinned & rookAttacks(checker, board.occupied()),
-        checker);
+        list, (board.pieces(Us, ROOK) | queens) & unpinned & rookAttacks(checker, board.occupied()), checker);
 }
 
 template <Color Us>

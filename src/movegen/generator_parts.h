@@ -94,8 +94,7 @@ constexpr Bitboard EVERY_SQUARE = ~Bitboard{0};
 // Each piece of the type standing in `movable`, in piece-list order, to the
 // squares it attacks within `allowed`.
 template <Color Us, PieceType Type>
-MoveListEntry* emitMovesOfType(const Board& board, MoveListEntry* list, Bitboard allowed,
-                               Bitboard movable) {
+MoveListEntry* emitMovesOfType(const Board& board, MoveListEntry* list, Bitboard allowed, Bitboard movable) {
     const Square* squares = board.pieceSquares[Us][Type];
     for (int i = 0; i < board.pieceTally[Us][Type]; ++i) {
         const Square from = squares[i];

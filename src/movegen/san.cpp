@@ -96,10 +96,10 @@ std::string moveToSan(Board& board, Move move) {
         if (type != PAWN) {
             san += pieceTypeToChar(type, true);
             switch (sanAmbiguity(board, move)) {
-                case 1: san += fileChar(fileOf(from)); break;
-                case 2: san += rankChar(rankOf(from)); break;
-                case 3: san += squareToString(from); break;
-                default: break;
+            case 1: san += fileChar(fileOf(from)); break;
+            case 2: san += rankChar(rankOf(from)); break;
+            case 3: san += squareToString(from); break;
+            default: break;
             }
         } else if (capture) {
             san += fileChar(fileOf(from));

@@ -10,11 +10,11 @@ constexpr int evasionSequenceStart = 5;
 constexpr int quiescenceWithChecksStart = 7;
 constexpr int quiescenceSequenceStart = 10;
 static_assert(SORTER_PHASES[mainSequenceStart + 1] == PHASE_TT_MOVE &&
-              SORTER_PHASES[evasionSequenceStart] == PHASE_STOP &&
-              SORTER_PHASES[evasionSequenceStart + 1] == PHASE_EVASIONS &&
-              SORTER_PHASES[quiescenceWithChecksStart + 2] == PHASE_QUIET_CHECKS &&
-              SORTER_PHASES[quiescenceSequenceStart] == PHASE_STOP &&
-              SORTER_PHASES[quiescenceSequenceStart + 1] == PHASE_QUIESCENCE_CAPTURES,
+                  SORTER_PHASES[evasionSequenceStart] == PHASE_STOP &&
+                  SORTER_PHASES[evasionSequenceStart + 1] == PHASE_EVASIONS &&
+                  SORTER_PHASES[quiescenceWithChecksStart + 2] == PHASE_QUIET_CHECKS &&
+                  SORTER_PHASES[quiescenceSequenceStart] == PHASE_STOP &&
+                  SORTER_PHASES[quiescenceSequenceStart + 1] == PHASE_QUIESCENCE_CAPTURES,
               "each start lies one step before its sequence");
 
 // Scores of the sorter's phases (captures use victim values in PIECE_VALUE_MG units).
@@ -93,9 +93,7 @@ void MoveSorter::preparePhase() {
         scoreGoodCaptures();
         setAsideLosingCaptures();
         break;
-    case PHASE_BAD_CAPTURES:
-        nextBadIndex = 0;
-        break;
+    case PHASE_BAD_CAPTURES: nextBadIndex = 0; break;
     case PHASE_NON_CAPTURES:
         listSize = generateNonCaptures(board, moves);
         scoreNonCaptures();
@@ -108,9 +106,7 @@ void MoveSorter::preparePhase() {
         listSize = generateCaptures(board, moves);
         scoreQuiescenceCaptures();
         break;
-    case PHASE_QUIET_CHECKS:
-        listSize = generateChecks(board, moves);
-        break;
+    case PHASE_QUIET_CHECKS: listSize = generateChecks(board, moves); break;
     default:  // the hash move and the mate killer need no list
         break;
     }
@@ -119,18 +115,12 @@ void MoveSorter::preparePhase() {
 Move MoveSorter::takeFromPhase() {
     Move move = NO_MOVE;
     switch (SORTER_PHASES[phaseIndex]) {
-    case PHASE_TT_MOVE:
-        return takeStoredMove(ttMove);
-    case PHASE_MATE_KILLER:
-        return takeStoredMove(mateKiller);
-    case PHASE_GOOD_CAPTURES:
-        do {
-            move = takeNext(true);
+    case PHASE_TT_MOVE: return takeStoredMove(ttMove);
+    case PHASE_MATE_KILLER: return takeStoredMove(mateKiller);
+    case PHASE_GOOD_CAPTURES: do { move = takeNext(true);
         } while (move != NO_MOVE && (isSkipped(move) || !board.isLegalPseudo(move, pinned)));
         return move;
-    case PHASE_NON_CAPTURES:
-        do {
-            move = takeNext(pvNode || nextIndex < QUIET_SELECTION_PICKS);
+    case PHASE_NON_CAPTURES: do { move = takeNext(pvNode || nextIndex < QUIET_SELECTION_PICKS);
         } while (move != NO_MOVE && (isSkipped(move) || !board.isLegalPseudo(move, pinned)));
         return move;
     case PHASE_BAD_CAPTURES:
@@ -142,14 +132,10 @@ Move MoveSorter::takeFromPhase() {
     case PHASE_EVASIONS:
         // Legal by construction.
         return takeNext(true);
-    case PHASE_QUIESCENCE_CAPTURES:
-        do {
-            move = takeNext(nextIndex < QUIESCENCE_SELECTION_PICKS);
+    case PHASE_QUIESCENCE_CAPTURES: do { move = takeNext(nextIndex < QUIESCENCE_SELECTION_PICKS);
         } while (move != NO_MOVE && !board.isLegalPseudo(move, pinned));
         return move;
-    case PHASE_QUIET_CHECKS:
-        do {
-            move = takeNext(false);
+    case PHASE_QUIET_CHECKS: do { move = takeNext(false);
         } while (move != NO_MOVE && !board.isLegalPseudo(move, pinned));
         return move;
     default:  // stop code before the first phase

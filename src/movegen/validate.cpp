@@ -53,9 +53,8 @@ bool isPseudoLegalHere(const Board& board, Move move) {
     const PieceType promotion = movePromotion(move);
     if (type == PAWN) {
         // A pawn reaching the last rank must name a piece; nowhere else may it.
-        const bool promotionFits = (SQUARE_BIT[to] & G::LAST_RANK)
-                                       ? promotion >= KNIGHT && promotion <= QUEEN
-                                       : promotion == NO_TYPE;
+        const bool promotionFits = (SQUARE_BIT[to] & G::LAST_RANK) ? promotion >= KNIGHT && promotion <= QUEEN
+                                                                   : promotion == NO_TYPE;
         return promotionFits && pawnReaches<Us>(board, from, to);
     }
     return promotion == NO_TYPE && (pieceAttacksByType(type, from, board.occupied()) & SQUARE_BIT[to]);
@@ -65,7 +64,7 @@ bool isPseudoLegalHere(const Board& board, Move move) {
 
 Move validateStoredMove(const Board& board, Move move) {
     if (move & ~MOVE_WORD_BITS) return NO_MOVE;
-    const bool pseudoLegal = board.toMove == WHITE ? isPseudoLegalHere<WHITE>(board, move)
-                                                   : isPseudoLegalHere<BLACK>(board, move);
+    const bool pseudoLegal =
+        board.toMove == WHITE ? isPseudoLegalHere<WHITE>(board, move) : isPseudoLegalHere<BLACK>(board, move);
     return pseudoLegal && board.isLegalPseudo(move, board.pinnedOf(board.toMove)) ? move : NO_MOVE;
 }

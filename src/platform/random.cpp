@@ -45,8 +45,8 @@ void RandomGenerator::seedFromKeyArray(const uint32_t* key, int length) {
         if (j >= length) j = 0;
     }
     for (int k = STATE_SIZE - 1; k > 0; --k) {
-        state[i] = (state[i] ^ ((state[i - 1] ^ (state[i - 1] >> 30)) * 1566083941U)) -
-                   static_cast<uint32_t>(i);
+        state[i] =
+            (state[i] ^ ((state[i - 1] ^ (state[i - 1] >> 30)) * 1566083941U)) - static_cast<uint32_t>(i);
         ++i;
         if (i >= STATE_SIZE) {
             state[0] = state[STATE_SIZE - 1];
@@ -77,9 +77,7 @@ uint32_t RandomGenerator::next32() {
 
 void seedFromValue(uint32_t seed) { randomGenerator.seedFromValue(seed); }
 
-void seedFromKeyArray(const uint32_t* key, int length) {
-    randomGenerator.seedFromKeyArray(key, length);
-}
+void seedFromKeyArray(const uint32_t* key, int length) { randomGenerator.seedFromKeyArray(key, length); }
 
 uint32_t drawRandom32() { return randomGenerator.next32(); }
 

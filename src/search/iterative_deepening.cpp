@@ -77,7 +77,8 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
     search.history->clear();
 
     search.iterationNumber = 1;
-    search.time.rootScored(table.count > 0 ? table.entries[0].score : -VALUE_INFINITE, findObviousMove(table));
+    search.time.rootScored(table.count > 0 ? table.entries[0].score : -VALUE_INFINITE,
+                           findObviousMove(table));
 
     while (!searchAborted(search) && search.iterationNumber < MAX_ITERATIONS) {
         const int iteration = ++search.iterationNumber;

@@ -48,8 +48,7 @@ Value nullMoveMargin(const Board& board, Depth depth) {
     const int plies = depth / ONE_PLY;
     const int index = plies < NULL_MOVE_MARGIN_LAST ? plies : NULL_MOVE_MARGIN_LAST;
     const int mgWeight = mgPhaseWeight(board.pieceMaterial[WHITE] + board.pieceMaterial[BLACK]);
-    return interpolatePhase(NULL_MOVE_MARGIN_MG[index], NULL_MOVE_MARGIN_EG[index], mgWeight,
-                            UNSCALED);
+    return interpolatePhase(NULL_MOVE_MARGIN_MG[index], NULL_MOVE_MARGIN_EG[index], mgWeight, UNSCALED);
 }
 
 // Destination empty before the move, no promotion, no en passant.
@@ -73,9 +72,7 @@ void rewardCutoff(HistoryTable& history, const Board& board, SearchFrame& frame,
 }
 
 // The result of a node whose move loop found nothing to play.
-Value noMoveValue(const Board& board, int ply) {
-    return board.inCheck() ? matedValue(ply) : VALUE_DRAW;
-}
+Value noMoveValue(const Board& board, int ply) { return board.inCheck() ? matedValue(ply) : VALUE_DRAW; }
 
 // The node's work is abandoned: the whole search ends, or this thread's share of it.
 bool mustUnwind(WorkerThread& thread) {
@@ -96,7 +93,8 @@ void storeNodeResult(const MoveLoop& loop, Value entryAlpha) {
     } else if (loop.bestValue >= loop.beta) {
         const Move best = frame.pv[loop.ply];
         if (isQuietMove(board, best))
-            rewardCutoff(*loop.thread.history, board, frame, best, loop.depth, loop.searchedMoves, loop.moveCount);
+            rewardCutoff(*loop.thread.history, board, frame, best, loop.depth, loop.searchedMoves,
+                         loop.moveCount);
         table.save(board, stored, loop.depth, best, SCORE_AT_LEAST, writes);
     } else {
         table.save(board, stored, loop.depth, frame.pv[loop.ply], SCORE_EXACT, writes);
@@ -104,8 +102,8 @@ void storeNodeResult(const MoveLoop& loop, Value entryAlpha) {
 }
 
 // The move loop of a node the thread searches alone.
-MoveLoop ownNodeLoop(Board& board, WorkerThread& thread, SearchFrame* stack, int ply, Depth depth, Value alpha,
-                     Value beta, MoveSorter& sorter, Move* searchedMoves) {
+MoveLoop ownNodeLoop(Board& board, WorkerThread& thread, SearchFrame* stack, int ply, Depth depth,
+                     Value alpha, Value beta, MoveSorter& sorter, Move* searchedMoves) {
     return {.board = board,
             .thread = thread,
             .stack = stack,
@@ -120,8 +118,8 @@ MoveLoop ownNodeLoop(Board& board, WorkerThread& thread, SearchFrame* stack, int
 
 // The null move, the threat it reveals and the razor, in that order.
 struct Selectivity {
-    bool done;      // the node's value is decided
-    Value value;    // ... and it is this
+    bool done;    // the node's value is decided
+    Value value;  // ... and it is this
     bool mateThreat;
 };
 
@@ -155,7 +153,8 @@ Selectivity tryNullMoveOrRazor(Board& board, WorkerThread& thread, SearchFrame* 
     if (nullValue >= beta - margin) {
         // Null-move cut, verified at depth by a shallower search without passing.
         if (depth < NULL_VERIFY_MIN_DEPTH) return {true, beta, false};
-        const Value verified = searchNonPV(board, thread, stack, beta, depth - NULL_VERIFY_REDUCTION, ply, false);
+        const Value verified =
+            searchNonPV(board, thread, stack, beta, depth - NULL_VERIFY_REDUCTION, ply, false);
         if (verified >= beta) return {true, beta, false};
         return {false, 0, false};
     }
@@ -176,8 +175,8 @@ bool enterNodeIsDraw(const Board& board, WorkerThread& thread, SearchFrame* stac
     return board.isDraw();
 }
 
-Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value beta, Depth depth,
-                  int ply, bool allowNullMove) {
+Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value beta, Depth depth, int ply,
+                  bool allowNullMove) {
     // Abort: the value is discarded by the caller.
     if (mustUnwind(thread)) return 0;
     // Horizon.
@@ -219,8 +218,8 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     if (selectivity.done) return selectivity.value;
 
     // Move loop.
-    MoveSorter sorter(board, *thread.history, false, ttMove, frame.mateKiller, frame.killer1,
-                      frame.killer2, depth);
+    MoveSorter sorter(board, *thread.history, false, ttMove, frame.mateKiller, frame.killer1, frame.killer2,
+                      depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, beta - 1, beta, sorter, searchedMoves);
     loop.inCheck = board.inCheck();
@@ -237,8 +236,8 @@ Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value 
     return loop.bestValue;
 }
 
-Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
-               Depth depth, int ply) {
+Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta, Depth depth,
+               int ply) {
     // Abort: the value is discarded by the caller.
     if (mustUnwind(thread)) return 0;
     // Horizon.
@@ -270,8 +269,8 @@ Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alp
         thread.search->params.mateThreatExtension[1] > 0 && hasMateInOne(board, opponent(board.toMove));
 
     // Move loop.
-    MoveSorter sorter(board, *thread.history, true, ttMove, frame.mateKiller, frame.killer1,
-                      frame.killer2, depth);
+    MoveSorter sorter(board, *thread.history, true, ttMove, frame.mateKiller, frame.killer1, frame.killer2,
+                      depth);
     Move searchedMoves[MAX_MOVES];
     MoveLoop loop = ownNodeLoop(board, thread, stack, ply, depth, alpha, beta, sorter, searchedMoves);
     loop.mateThreat = mateThreat;

@@ -116,10 +116,11 @@ bool pruneMove(MoveLoop& loop, const TakenMove& taken, const SearchFrame& frame)
     if (depth > FUTILITY_MAX_DEPTH || loop.approximate >= loop.beta) return false;
     const SearchParameters& params = loop.thread.search->params;
     if (loop.futilityValue == VALUE_NONE)
-        loop.futilityValue = staticEvaluation(loop) +
-                             (depth < FUTILITY_SHALLOW_DEPTH
-                                  ? params.futilityMargin1
-                                  : params.futilityMargin2 + (depth - FUTILITY_SHALLOW_DEPTH) * FUTILITY_MARGIN_STEP);
+        loop.futilityValue =
+            staticEvaluation(loop) +
+            (depth < FUTILITY_SHALLOW_DEPTH
+                 ? params.futilityMargin1
+                 : params.futilityMargin2 + (depth - FUTILITY_SHALLOW_DEPTH) * FUTILITY_MARGIN_STEP);
     if (loop.futilityValue >= loop.beta) return false;
     keepFutileValue<AtSplit>(loop, loop.futilityValue);
     return true;
@@ -214,8 +215,8 @@ Value searchLaterMove(Board& board, WorkerThread& thread, SearchFrame* stack, in
 }
 
 bool isReducible(const SearchFrame& frame, Move move, bool capture, bool passed) {
-    return !capture && !isPromotion(move) && !passed && !isCastling(move) &&
-           move != frame.killer1 && move != frame.killer2;
+    return !capture && !isPromotion(move) && !passed && !isCastling(move) && move != frame.killer1 &&
+           move != frame.killer2;
 }
 
 bool mayPruneAt(const SearchParameters& params, Depth depth, bool inCheck) {
@@ -239,13 +240,13 @@ void searchMoves(MoveLoop& loop) {
 
         // Extensions.
         const bool singleReply = rules.extendSingleReply && loop.inCheck && loop.sorter.phaseMoveCount() == 1;
-        const Depth extension = moveExtension(params, board, move, PvNode, taken.givesCheck, singleReply,
-                                              loop.mateThreat);
+        const Depth extension =
+            moveExtension(params, board, move, PvNode, taken.givesCheck, singleReply, loop.mateThreat);
         const Depth newDepth = loop.depth - ONE_PLY + extension;
 
         // Pruning of quiet moves at non-PV nodes.
-        if (!PvNode && loop.mayPrune && extension == 0 && !taken.capture && !taken.passed && !isPromotion(move) &&
-            pruneMove<AtSplit>(loop, taken, frame))
+        if (!PvNode && loop.mayPrune && extension == 0 && !taken.capture && !taken.passed &&
+            !isPromotion(move) && pruneMove<AtSplit>(loop, taken, frame))
             continue;
 
         // Late-move reduction for late quiet moves.

@@ -23,19 +23,19 @@ struct MoveLoop {
     Value alpha;  // beta - 1 at non-PV nodes, throughout
     Value beta;
     MoveSorter& sorter;
-    SplitNode* split;            // the split node whose moves are shared, or null
-    Move* searchedMoves;         // at its own node, where the moves searched are listed; else null
+    SplitNode* split;     // the split node whose moves are shared, or null
+    Move* searchedMoves;  // at its own node, where the moves searched are listed; else null
     Value bestValue = -VALUE_INFINITE;
     bool inCheck = false;
-    bool mateThreat = false;     // the opponent would mate at once if we passed
-    bool mayPrune = false;       // non-PV, shallow enough and not in check: quiet moves may be pruned
-    Value approximate = VALUE_NONE;  // the node's approximate evaluation, for futility
+    bool mateThreat = false;           // the opponent would mate at once if we passed
+    bool mayPrune = false;             // non-PV, shallow enough and not in check: quiet moves may be pruned
+    Value approximate = VALUE_NONE;    // the node's approximate evaluation, for futility
     Value futilityValue = VALUE_NONE;  // computed once, at the first move it is needed for
     // The table expects every move of this non-PV node to fail low: the node
     // may be shared before its first move, since no move is likely to cut.
     bool allMovesExpected = false;
-    int moveCount = 0;           // at its own node, the moves taken so far
-    int splitMoveCount = 0;      // after a split of the node, the moves all its threads took
+    int moveCount = 0;       // at its own node, the moves taken so far
+    int splitMoveCount = 0;  // after a split of the node, the moves all its threads took
 };
 
 // Searches the node's moves until they run out, a cutoff or a stop; at its own

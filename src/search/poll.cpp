@@ -22,7 +22,8 @@ std::span<const WorkerThread> threadsOf(const SearchState& search) {
 
 int64_t sumOverThreads(const SearchState& search, std::atomic<int64_t> WorkerThread::*counter) {
     int64_t sum = 0;
-    for (const WorkerThread& thread : threadsOf(search)) sum += (thread.*counter).load(std::memory_order_relaxed);
+    for (const WorkerThread& thread : threadsOf(search))
+        sum += (thread.*counter).load(std::memory_order_relaxed);
     return sum;
 }
 
@@ -58,18 +59,13 @@ void ponderHit(SearchState& search) {
 
 void handleSearchCommand(SearchState& search, SearchCommand command) {
     switch (command) {
-        case SearchCommand::QUIT:
-            search.quitAfterSearch.store(true, std::memory_order_relaxed);
-            stopSearch(search);
-            break;
-        case SearchCommand::STOP:
-            stopSearch(search);
-            break;
-        case SearchCommand::PONDERHIT:
-            ponderHit(search);
-            break;
-        case SearchCommand::NONE:
-            break;
+    case SearchCommand::QUIT:
+        search.quitAfterSearch.store(true, std::memory_order_relaxed);
+        stopSearch(search);
+        break;
+    case SearchCommand::STOP: stopSearch(search); break;
+    case SearchCommand::PONDERHIT: ponderHit(search); break;
+    case SearchCommand::NONE: break;
     }
 }
 
@@ -153,8 +149,7 @@ void holdAnswerUntilReleased(SearchState& search) {
 
 int32_t elapsedMs(const SearchState& search) {
     // The clock wraps at 32 bits: subtract without signed overflow.
-    return static_cast<int32_t>(static_cast<uint32_t>(nowMs()) -
-                                static_cast<uint32_t>(search.searchStartMs));
+    return static_cast<int32_t>(static_cast<uint32_t>(nowMs()) - static_cast<uint32_t>(search.searchStartMs));
 }
 
 int64_t totalNodes(const SearchState& search) { return sumOverThreads(search, &WorkerThread::nodes); }

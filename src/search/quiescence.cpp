@@ -25,8 +25,8 @@ Value capturedValue(Piece captured) {
 
 }  // namespace
 
-Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
-                 Depth depth, int ply) {
+Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta, Depth depth,
+                 int ply) {
     // Abort: the value is discarded by the caller.
     if (thread.search->searchAborted.load(std::memory_order_relaxed) || threadShouldStop(thread)) return 0;
     // Node count, frame set-up and draws.
@@ -66,8 +66,8 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
             // Futility pruning: even winning the piece and a margin leaves us below alpha.
             if (params.useQuiescenceFutility && !givesCheck && !passed && beta - alpha == 1 &&
                 board.pieceMaterial[board.toMove] > QUIESCENCE_FUTILITY_MIN_MATERIAL) {
-                const Value futilityValue = staticValue + capturedValue(captured) +
-                                            params.futilityMargin0 + evaluation.moverKingDanger;
+                const Value futilityValue = staticValue + capturedValue(captured) + params.futilityMargin0 +
+                                            evaluation.moverKingDanger;
                 if (futilityValue < alpha) {
                     if (futilityValue > bestValue) bestValue = futilityValue;
                     continue;

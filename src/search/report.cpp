@@ -49,7 +49,8 @@ void reportNewBest(RootSearch& root, Value value) {
     SearchState& search = root.search;
     const int iteration = search.iterationNumber;
     const SearchProgress progress = readProgress(search);
-    report(search, [&](SearchReporter& reporter) { reporter.bestLine(iteration, value, progress, root.rootLine); });
+    report(search,
+           [&](SearchReporter& reporter) { reporter.bestLine(iteration, value, progress, root.rootLine); });
     if (search.params.searchLogEnabled)
         search.log << prettyPv(root.board, elapsedMs(search), iteration,
                                static_cast<uint64_t>(totalNodes(search)), value, root.rootLine)

@@ -14,10 +14,10 @@ constexpr int ROOT_PV_CAPACITY = MAX_PLY + 2;
 // One legal root move and what its searches found.
 struct RootMoveEntry {
     Move move;
-    Value score;               // latest result; -VALUE_INFINITE when that search failed low
-    int64_t moveNodes;         // nodes of its latest completed search
-    int64_t cumulativeNodes;   // nodes over all iterations of this search
-    Move pv[ROOT_PV_CAPACITY]; // the line starting with the move, NO_MOVE-ended
+    Value score;                // latest result; -VALUE_INFINITE when that search failed low
+    int64_t moveNodes;          // nodes of its latest completed search
+    int64_t cumulativeNodes;    // nodes over all iterations of this search
+    Move pv[ROOT_PV_CAPACITY];  // the line starting with the move, NO_MOVE-ended
 };
 
 struct RootMoveTable {
@@ -33,8 +33,8 @@ struct RootSearch {
     RootMoveTable table;
     SearchFrame stack[SEARCH_STACK_SIZE];
     SearchFrame scoringStack[SEARCH_STACK_SIZE];  // only for scoring the root moves
-    Move rootLine[ROOT_PV_CAPACITY];               // the root frame's line, always NO_MOVE-ended
-    Move firstReportedLine[ROOT_PV_CAPACITY];      // with several PVs, the line last reported first; NO_MOVE-ended
+    Move rootLine[ROOT_PV_CAPACITY];              // the root frame's line, always NO_MOVE-ended
+    Move firstReportedLine[ROOT_PV_CAPACITY];  // with several PVs, the line last reported first; NO_MOVE-ended
 };
 
 // Runs the whole search on a copy of the board with the main thread's record;

@@ -25,7 +25,8 @@ void copyLine(const Move* from, Move* to) {
 // The first MultiPV moves get the full window; the time rules hear how it went.
 Value searchFullWindow(RootSearch& root, Depth newDepth) {
     SearchState& search = root.search;
-    const Value value = -searchPV(root.board, root.thread, root.stack, -VALUE_INFINITE, VALUE_INFINITE, newDepth, 1);
+    const Value value =
+        -searchPV(root.board, root.thread, root.stack, -VALUE_INFINITE, VALUE_INFINITE, newDepth, 1);
     search.time.firstMovesValue(search.iterationNumber, value);
     return value;
 }
@@ -35,7 +36,8 @@ void sortSearchedLines(RootMoveTable& table, int lastSearched) {
     for (int k = 1; k <= lastSearched; ++k) {
         const RootMoveEntry moving = table.entries[k];
         int j = k;
-        for (; j > 0 && table.entries[j - 1].score < moving.score; --j) table.entries[j] = table.entries[j - 1];
+        for (; j > 0 && table.entries[j - 1].score < moving.score; --j)
+            table.entries[j] = table.entries[j - 1];
         table.entries[j] = moving;
     }
 }
@@ -82,7 +84,8 @@ void buildRootTable(RootSearch& root, const Move* searchMoves) {
         entry.cumulativeNodes = 0;
         RestoreInfo info;
         root.board.doMove(move, info);
-        entry.score = -quiescence(root.board, root.thread, root.scoringStack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1);
+        entry.score =
+            -quiescence(root.board, root.thread, root.scoringStack, -VALUE_INFINITE, VALUE_INFINITE, 0, 1);
         root.board.undoMove(move, info);
         entry.pv[0] = move;
         entry.pv[1] = NO_MOVE;
@@ -138,9 +141,9 @@ Value searchRootMoves(RootSearch& root) {
         root.stack[0].currentMove = move;
         reportCurrentMove(search, move, i + 1);
 
-        const Depth newDepth =
-            moveExtension(search.params, board, move, true, board.moveGivesCheck(move, discoverers), false, false) +
-            (iteration - 1) * ONE_PLY;
+        const Depth newDepth = moveExtension(search.params, board, move, true,
+                                             board.moveGivesCheck(move, discoverers), false, false) +
+                               (iteration - 1) * ONE_PLY;
         RestoreInfo info;
         board.doMove(move, info, discoverers);
         const Value value = i < multiPv ? searchFullWindow(root, newDepth)

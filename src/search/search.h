@@ -17,9 +17,9 @@ constexpr int MAX_PLY = 100;
 struct SearchOutcome {
     Move bestMove = NO_MOVE;
     Move ponderMove = NO_MOVE;
-    int64_t nodes = 0;      // searched by all threads
+    int64_t nodes = 0;             // searched by all threads
     int64_t idleMicroseconds = 0;  // summed over the threads: waiting for work to help with
-    bool quit = false;      // "quit" arrived during the search
+    bool quit = false;             // "quit" arrived during the search
 };
 constexpr int SEARCH_STACK_SIZE = MAX_PLY + 2;
 constexpr Value MATE_BOUND = 29900;
@@ -41,12 +41,12 @@ struct SearchParameters;
 
 // The thread's record carries its caches, counters and the search it belongs to;
 // the stack is the one the thread searches on (frames up to ply + 2 are used).
-Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
-               Depth depth, int ply);
-Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value beta, Depth depth,
-                  int ply, bool allowNullMove);
-Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta,
-                 Depth depth, int ply);
+Value searchPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta, Depth depth,
+               int ply);
+Value searchNonPV(Board& board, WorkerThread& thread, SearchFrame* stack, Value beta, Depth depth, int ply,
+                  bool allowNullMove);
+Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value alpha, Value beta, Depth depth,
+                 int ply);
 
 // A move after a node's first, searched with the null window at alpha:
 // reduced first when reduce (a late quiet move), again at full depth when that

@@ -23,9 +23,9 @@ bool isSlider(Piece piece) {
 // Attacks from s along the lines a slider of this kind moves on.
 Bitboard sliderAttacksOf(Piece slider, Square s, Bitboard occupied) {
     switch (typeOf(slider)) {
-        case BISHOP: return bishopAttacks(s, occupied);
-        case ROOK: return rookAttacks(s, occupied);
-        default: return queenAttacks(s, occupied);
+    case BISHOP: return bishopAttacks(s, occupied);
+    case ROOK: return rookAttacks(s, occupied);
+    default: return queenAttacks(s, occupied);
     }
 }
 
@@ -70,8 +70,7 @@ Depth moveExtension(const SearchParameters& params, const Board& board, Move mov
         extension += params.pawnEndgameExtension[n];
 
     // An en-passant capture (empty destination) counts as a capture of a non-pawn here.
-    if (pvNode && board.isCaptureMove(move) && typeOf(board.pieceOn(to)) != PAWN &&
-        board.seeValue(move) >= 0)
+    if (pvNode && board.isCaptureMove(move) && typeOf(board.pieceOn(to)) != PAWN && board.seeValue(move) >= 0)
         extension += PV_CAPTURE_EXTENSION;
 
     return extension < MAX_EXTENSION ? extension : MAX_EXTENSION;

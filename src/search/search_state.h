@@ -40,14 +40,14 @@ struct SearchState;
 struct alignas(64) WorkerThread {
     WorkerThread(int threadId = 0) : id(threadId) {}
 
-    int id;                          // 0 is the main thread
-    SearchState* search = nullptr;   // the search the thread takes part in
+    int id;                         // 0 is the main thread
+    SearchState* search = nullptr;  // the search the thread takes part in
     EvalCaches evalCaches;
     // The history the thread orders its quiet moves by and learns in: the
     // search's for the main thread, one of its own for a worker.
     HistoryTable* history = nullptr;
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
-    std::atomic<int> ownedSplitCount{0};           // split nodes opened and not yet closed
+    std::atomic<int> ownedSplitCount{0};            // split nodes opened and not yet closed
     alignas(64) std::atomic<int64_t> nodes{0};
     // Time spent waiting for work at split nodes or for the first split; only
     // the thread itself writes it, the benchmark reads it after the search.

@@ -29,16 +29,16 @@ void openSearchLog(SearchState& search) {
 
 void logSearchRequest(SearchState& search, const Board& board, const SearchLimits& limits) {
     search.log << "Searching: " << board.toFen() << '\n'
-              << "infinite: " << int(limits.infinite) << " ponder: " << int(limits.ponder)
-              << " time: " << limits.clockTime << " increment: " << limits.clockIncrement
-              << " moves to go: " << limits.movesToGo << '\n';
+               << "infinite: " << int(limits.infinite) << " ponder: " << int(limits.ponder)
+               << " time: " << limits.clockTime << " increment: " << limits.clockIncrement
+               << " moves to go: " << limits.movesToGo << '\n';
 }
 
 }  // namespace
 
 void applySearchLimits(SearchState& search, const SearchLimits& limits) {
-    const TimeAllotment time = allotTime(limits.clockTime, limits.clockIncrement,
-                                         limits.movesToGo, search.params.ponderTimeBonus);
+    const TimeAllotment time =
+        allotTime(limits.clockTime, limits.clockIncrement, limits.movesToGo, search.params.ponderTimeBonus);
     search.time.start(time, !(limits.infinite || limits.depth != 0 || limits.nodes != 0));
     search.fixedMoveTime = limits.moveTime;
     search.depthLimit = limits.depth;
@@ -46,8 +46,7 @@ void applySearchLimits(SearchState& search, const SearchLimits& limits) {
     search.nodeCeiling = limits.nodeCeiling;
     // At least one node between polls: a negative count must not stop polling.
     search.pollInterval = DEFAULT_POLL_INTERVAL;
-    if (limits.nodes != 0)
-        search.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
+    if (limits.nodes != 0) search.pollInterval = std::clamp(limits.nodes, 1, DEFAULT_POLL_INTERVAL);
 }
 
 SearchOutcome startThinking(SearchResources& resources, const Board& board, const SearchLimits& limits,

@@ -20,7 +20,7 @@ constexpr int SEARCH_MOVES_CAPACITY = 500;
 
 // The arguments of one search. Clock fields are those of the side to move.
 struct SearchLimits {
-    bool infinite = false;  // "infinite", or a non-zero "movetime"
+    bool infinite = false;   // "infinite", or a non-zero "movetime"
     bool untilStop = false;  // "infinite" itself: the answer waits for "stop"
     bool ponder = false;
     int32_t clockTime = 0;       // ms

@@ -30,11 +30,11 @@ TEST(PolyglotBook, EnginePlaysEveryMoveOfABookMadeByPolyglot) {
     const ScratchFolder folder;
     ASSERT_FALSE(folder.path().empty());
     std::ofstream(folder.path() + "/games.pgn") << GAME_PGN;
-    ChildProcess makeBook({polyglot, "make-book", "-pgn", "games.pgn", "-bin", "book.bin",
-                           "-min-game", "1"},
+    ChildProcess makeBook({polyglot, "make-book", "-pgn", "games.pgn", "-bin", "book.bin", "-min-game", "1"},
                           folder.path(), ChildProcess::ErrorStream::WithOutput);
     std::string makeBookOutput;
-    while (const std::optional<std::string> line = makeBook.readLine(ChildProcess::Clock::now() + std::chrono::seconds(60)))
+    while (const std::optional<std::string> line =
+               makeBook.readLine(ChildProcess::Clock::now() + std::chrono::seconds(60)))
         makeBookOutput += *line + "\n";
     ASSERT_EQ(makeBook.finish(std::chrono::seconds(60)), 0) << makeBookOutput;
 

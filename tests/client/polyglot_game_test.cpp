@@ -21,8 +21,7 @@ namespace {
 // At most a second a move and six plies deep: a game takes seconds.
 constexpr const char* TIME_CONTROL[] = {"st 1", "sd 6"};
 constexpr int MOVE_CAP = 400;
-const std::string ADJUDICATED =
-    "1/2-1/2 {Adjudicated after " + std::to_string(MOVE_CAP) + " plies}";
+const std::string ADJUDICATED = "1/2-1/2 {Adjudicated after " + std::to_string(MOVE_CAP) + " plies}";
 
 bool isResult(const std::string& line) {
     for (const char* score : {"1-0 ", "0-1 ", "1/2-1/2 "})
@@ -74,8 +73,7 @@ TEST(PolyglotGame, EngineFinishesAGameAgainstItselfWithLegalMoves) {
     if (result != ADJUDICATED) {
         const std::optional<std::vector<std::string>> lastMoverLines = waiting->ping(1);
         ASSERT_TRUE(lastMoverLines) << "no pong after " << referee.record();
-        EXPECT_NE(std::find(lastMoverLines->begin(), lastMoverLines->end(), result),
-                  lastMoverLines->end())
+        EXPECT_NE(std::find(lastMoverLines->begin(), lastMoverLines->end(), result), lastMoverLines->end())
             << result;
     }
     for (XboardClient* side : {&white, &black}) {

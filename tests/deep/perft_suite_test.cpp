@@ -70,8 +70,7 @@ TEST_P(PerftSuiteTest, MatchesTheIndependentCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, PerftSuiteTest,
-                         testing::Combine(testing::ValuesIn(PERFT_SUITES),
-                                          bothPerftModes()),
+                         testing::Combine(testing::ValuesIn(PERFT_SUITES), bothPerftModes()),
                          PerftCaseAndModeName());
 
 }  // namespace

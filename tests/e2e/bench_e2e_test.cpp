@@ -16,9 +16,8 @@ TEST(Bench, OutOfRangeArgumentsAreRefusedBeforeAnySearch) {
     const std::string hash = "The hash table size must be between 4 and 1024\n";
     const std::string threads = "The number of threads must be between 1 and 8\n";
     const Case cases[] = {
-        {{"bench", "2", "1"}, hash},      {{"bench", "4096", "1"}, hash}, {{"bench", "abc", "1"}, hash},
-        {{"bench", "32", "9"}, threads},  {{"bench", "32", "0x4"}, threads},
-        {{"bench", "32", "-1"}, threads},
+        {{"bench", "2", "1"}, hash},     {{"bench", "4096", "1"}, hash},    {{"bench", "abc", "1"}, hash},
+        {{"bench", "32", "9"}, threads}, {{"bench", "32", "0x4"}, threads}, {{"bench", "32", "-1"}, threads},
     };
     for (const Case& c : cases) {
         const EngineRun run = runEngine("", c.arguments);

@@ -63,7 +63,8 @@ TEST_F(BookE2e, BookAnswersTheseRequestsAtOnce) {
          "position startpos\ngo wtime 2100 btime 1172 winc 80 binc 95 searchmoves a2a3 f2f4\n",
          "bestmove f2f4\n"},
         // Castling in the notation the interface asked for, on the first request after it asked.
-        {{{CASTLING_KEY, bookMove("e1h1"), 1}}, "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\ngo depth 3\n",
+        {{{CASTLING_KEY, bookMove("e1h1"), 1}},
+         "position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\ngo depth 3\n",
          "bestmove e1g1\n"},
         {{{CASTLING_KEY, bookMove("e1h1"), 1}},
          "setoption name UCI_Chess960 value true\nposition fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1\ngo depth 3\n",
@@ -97,7 +98,8 @@ TEST_F(BookE2e, SearchAnswersTheseRequests) {
 TEST_F(BookE2e, DirectoryAsBookFileIsReportedOnceAndSearchedWithout) {
     const EngineRun run = runEngine("setoption name Book File value " + files.directory() +
                                     "\nposition startpos\ngo depth 3\ngo depth 3\n");
-    const std::string notice = "info string Book File " + files.directory() + " is not a file; no book is used\n";
+    const std::string notice =
+        "info string Book File " + files.directory() + " is not a file; no book is used\n";
     EXPECT_EQ(run.out.rfind(bannerLine() + notice + "info depth 2\n", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find(notice, bannerLine().size() + notice.size()), std::string::npos) << run.out;
     EXPECT_EQ(std::regex_search(run.out, std::regex("bestmove [^\n]*\n(.*\n)*bestmove [^\n]*\n$")), true)

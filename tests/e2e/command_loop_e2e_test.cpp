@@ -25,19 +25,18 @@ TEST_P(CommandLoopConversation, RepliesExactlyAndExitsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CommandLoopConversation,
-    testing::Values(
-        Conversation{"ReadyUnknownAndBlank", "isready\nfoo  bar baz\n\nquit\n",
-                     "readyok\nUnknown command: foo  bar baz\nbar\nbaz\nUnknown command: \n"},
-        Conversation{"EndOfInputActsAsQuit", "isready\n", "readyok\n"},
-        Conversation{"NoInputAtAll", "", ""},
-        Conversation{"LastLineWithoutNewline", "isready", "readyok\n"},
-        Conversation{"CommandsAreCaseSensitive", "UCI\nQuit\n",
-                     "Unknown command: UCI\nUnknown command: Quit\n"},
-        Conversation{"BlanksOnlyAndLeadingBlanksKept", "   \n  isready  \n  foo\tbar \n",
-                     "Unknown command:    \nreadyok\nUnknown command:   foo\tbar \nbar\n"},
-        Conversation{"StopAndPonderhitOutsideSearchAreIgnored", "stop\nponderhit\nisready\nstop\nponderhit\n",
-                     "readyok\n"},
-        Conversation{"NothingAfterQuitIsRead", "quit\nisready\n", ""}),
+    testing::Values(Conversation{"ReadyUnknownAndBlank", "isready\nfoo  bar baz\n\nquit\n",
+                                 "readyok\nUnknown command: foo  bar baz\nbar\nbaz\nUnknown command: \n"},
+                    Conversation{"EndOfInputActsAsQuit", "isready\n", "readyok\n"},
+                    Conversation{"NoInputAtAll", "", ""},
+                    Conversation{"LastLineWithoutNewline", "isready", "readyok\n"},
+                    Conversation{"CommandsAreCaseSensitive", "UCI\nQuit\n",
+                                 "Unknown command: UCI\nUnknown command: Quit\n"},
+                    Conversation{"BlanksOnlyAndLeadingBlanksKept", "   \n  isready  \n  foo\tbar \n",
+                                 "Unknown command:    \nreadyok\nUnknown command:   foo\tbar \nbar\n"},
+                    Conversation{"StopAndPonderhitOutsideSearchAreIgnored",
+                                 "stop\nponderhit\nisready\nstop\nponderhit\n", "readyok\n"},
+                    Conversation{"NothingAfterQuitIsRead", "quit\nisready\n", ""}),
     [](const testing::TestParamInfo<Conversation>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(Go, EndOfInputDuringASearchActsAsQuit) {
 }
 
 TEST(Go, ClockSearchPlaysAMove) {
-    const EngineRun run = runEngine("position startpos moves e2e4 e7e5\ngo wtime 2000 btime 2000 winc 10 binc 10\n");
+    const EngineRun run =
+        runEngine("position startpos moves e2e4 e7e5\ngo wtime 2000 btime 2000 winc 10 binc 10\n");
     const std::vector<std::string> lines = outputLines(run);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
     expectOnlySearchLines(lines);
@@ -113,9 +114,8 @@ TEST(Go, FourThreadsAnswerALegalMoveAndQuitCleanly) {
         runEngine("setoption name Threads value 4\nposition startpos\ngo depth 8\nisready\n");
     // The answer comes before or after "readyok", as the search ends before or after reading it.
     const std::vector<std::string> lines = outputLines(fixedDepth);
-    const auto answer = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.rfind("bestmove ", 0) == 0;
-    });
+    const auto answer = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.rfind("bestmove ", 0) == 0; });
     ASSERT_NE(answer, lines.end()) << fixedDepth.out;
     EXPECT_TRUE(std::regex_match(*answer, startMove)) << *answer;
     expectOnlySearchLines(lines);

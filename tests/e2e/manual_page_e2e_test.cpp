@@ -63,8 +63,7 @@ std::vector<std::string> pageLines() {
 // The text of a roff line with the escapes the page uses resolved: the minus
 // sign, the dash and the zero-width guard.
 std::string plainText(std::string text) {
-    for (const auto& [escape, plain] :
-         {std::pair{"\\-", "-"}, std::pair{"\\(em", "-"}, std::pair{"\\&", ""}})
+    for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, std::pair{"\\(em", "-"}, std::pair{"\\&", ""}})
         for (size_t at; (at = text.find(escape)) != std::string::npos;)
             text.replace(at, std::string(escape).size(), plain);
     return text;
@@ -124,8 +123,7 @@ TEST(ManualPage, EveryDeclaredOptionHasOneEntry) {
     const std::multimap<std::string, TagParts> documented = documentedOptions();
     const std::map<std::string, Declaration> declared = declaredOptions();
     ASSERT_FALSE(declared.empty());
-    for (const auto& [name, declaration] : declared)
-        EXPECT_EQ(documented.count(name), 1u) << name;
+    for (const auto& [name, declaration] : declared) EXPECT_EQ(documented.count(name), 1u) << name;
     for (const auto& [name, parts] : documented) EXPECT_EQ(declared.count(name), 1u) << name;
 }
 
@@ -139,14 +137,12 @@ TEST(ManualPage, EntriesGiveTheDeclaredTypeRangeAndDefault) {
         ASSERT_FALSE(parts.empty()) << name;
         EXPECT_EQ(parts[0], declaration.type) << name;
         if (declaration.type == "spin") {
-            const std::string range =
-                declaration.fields.at("min") + " to " + declaration.fields.at("max");
+            const std::string range = declaration.fields.at("min") + " to " + declaration.fields.at("max");
             EXPECT_TRUE(hasPart(parts, range)) << name << ": " << range;
         }
         if (!declaration.values.empty()) {
             std::string choices = declaration.values[0];
-            for (size_t i = 1; i < declaration.values.size(); ++i)
-                choices += " or " + declaration.values[i];
+            for (size_t i = 1; i < declaration.values.size(); ++i) choices += " or " + declaration.values[i];
             EXPECT_TRUE(hasPart(parts, choices)) << name << ": " << choices;
         }
         for (const std::string& part : parts) {
@@ -179,7 +175,8 @@ std::vector<TypedExample> typedExamples() {
             if (!example.input.empty()) examples.push_back(example);
         } else if (inExample && line.rfind(bold, 0) == 0 && line.size() >= bold.size() + roman.size() &&
                    line.compare(line.size() - roman.size(), roman.size(), roman) == 0) {
-            example.input += plainText(line.substr(bold.size(), line.size() - bold.size() - roman.size())) + "\n";
+            example.input +=
+                plainText(line.substr(bold.size(), line.size() - bold.size() - roman.size())) + "\n";
         } else if (inExample) {
             example.reply.push_back(plainText(line));
         }
@@ -193,7 +190,8 @@ bool linesMatch(const std::vector<std::string>& pattern, size_t p, const std::ve
                 size_t l) {
     if (p == pattern.size()) return l == lines.size();
     if (pattern[p] == "...")
-        return linesMatch(pattern, p + 1, lines, l) || (l < lines.size() && linesMatch(pattern, p, lines, l + 1));
+        return linesMatch(pattern, p + 1, lines, l) ||
+               (l < lines.size() && linesMatch(pattern, p, lines, l + 1));
     return l < lines.size() && pattern[p] == lines[l] && linesMatch(pattern, p + 1, lines, l + 1);
 }
 
@@ -217,9 +215,12 @@ std::set<std::string> requestsWithoutBook() {
     std::string entry;
     bool inEntry = false;
     for (const std::string& line : pageLines()) {
-        if (line.rfind(".BR \"OwnBook\"", 0) == 0) inEntry = true;
-        else if (line.rfind(".TP", 0) == 0 || line.rfind(".S", 0) == 0) inEntry = false;
-        else if (inEntry) entry += " " + line.substr(line[0] == '.' ? line.find(' ') + 1 : 0);
+        if (line.rfind(".BR \"OwnBook\"", 0) == 0)
+            inEntry = true;
+        else if (line.rfind(".TP", 0) == 0 || line.rfind(".S", 0) == 0)
+            inEntry = false;
+        else if (inEntry)
+            entry += " " + line.substr(line[0] == '.' ? line.find(' ') + 1 : 0);
     }
     std::erase(entry, '"');
     std::set<std::string> requests;
@@ -240,9 +241,9 @@ TEST(ManualPage, BookIsSkippedForExactlyTheRequestsNamed) {
         std::string go;
     };
     const Request requests[] = {
-        {"infinite", "go infinite"},   {"ponder", "go ponder wtime 60000 btime 60000"},
+        {"infinite", "go infinite"},      {"ponder", "go ponder wtime 60000 btime 60000"},
         {"movetime", "go movetime 1000"}, {"depth", "go depth 5"},
-        {"nodes", "go nodes 20000"},   {"wtime", "go wtime 60000 btime 60000"},
+        {"nodes", "go nodes 20000"},      {"wtime", "go wtime 60000 btime 60000"},
     };
     BookFiles files;
     const std::string book = files.write("book.bin", {{START_KEY, bookMove("e2e4"), 1}});

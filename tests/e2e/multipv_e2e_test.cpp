@@ -71,15 +71,14 @@ TEST_P(MultiPvAnswer, IsTheLineLastReportedFirst) {
 // lines, a mate in one, and a sharp middle game; one of them with two threads.
 INSTANTIATE_TEST_SUITE_P(
     Positions, MultiPvAnswer,
-    testing::Values(Analysis{"position startpos", "1"},
-                    Analysis{"position startpos moves d2d4 d7d5 g1f3", "1"},
-                    Analysis{"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6", "1"},
-                    Analysis{"position fen 8/8/4k3/8/8/4K3/8/8 w - - 0 1", "1"},
-                    Analysis{"position fen 8/8/3rk3/8/8/3RK3/8/8 w - - 0 1", "1"},
-                    Analysis{"position fen 7k/8/8/8/8/8/8/R5K1 b - - 0 1", "1"},
-                    Analysis{"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "1"},
-                    Analysis{"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                             "1"},
-                    Analysis{"position startpos", "2"}));
+    testing::Values(
+        Analysis{"position startpos", "1"}, Analysis{"position startpos moves d2d4 d7d5 g1f3", "1"},
+        Analysis{"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4 g8f6", "1"},
+        Analysis{"position fen 8/8/4k3/8/8/4K3/8/8 w - - 0 1", "1"},
+        Analysis{"position fen 8/8/3rk3/8/8/3RK3/8/8 w - - 0 1", "1"},
+        Analysis{"position fen 7k/8/8/8/8/8/8/R5K1 b - - 0 1", "1"},
+        Analysis{"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "1"},
+        Analysis{"position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", "1"},
+        Analysis{"position startpos", "2"}));
 
 }  // namespace

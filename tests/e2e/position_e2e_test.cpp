@@ -92,15 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PositionReport, StartposWithMovesShowsTheDiagram) {
     const std::string separator = "+---+---+---+---+---+---+---+---+\n";
-    const std::string expected = separator + "|=R=|=N=|=B=|=Q=|=K=|=B=|=N=|=R=|\n" +
-                                 separator + "|=P=|=P=|=P=|=P=|   |=P=|=P=|=P=|\n" +
-                                 separator + "| . |   | . |   | . |   | . |   |\n" +
-                                 separator + "|   | . |   | . |=P=| . |   | . |\n" +
-                                 separator + "| . |   | . |   | P |   | . |   |\n" +
-                                 separator + "|   | . |   | . |   | . |   | . |\n" +
-                                 separator + "| P | P | P | P | . | P | P | P |\n" +
-                                 separator + "| R | N | B | Q | K | B | N | R |\n" +
-                                 separator + AFTER_E4_E5 + "\n";
+    const std::string expected =
+        separator + "|=R=|=N=|=B=|=Q=|=K=|=B=|=N=|=R=|\n" + separator +
+        "|=P=|=P=|=P=|=P=|   |=P=|=P=|=P=|\n" + separator + "| . |   | . |   | . |   | . |   |\n" +
+        separator + "|   | . |   | . |=P=| . |   | . |\n" + separator +
+        "| . |   | . |   | P |   | . |   |\n" + separator + "|   | . |   | . |   | . |   | . |\n" +
+        separator + "| P | P | P | P | . | P | P | P |\n" + separator +
+        "| R | N | B | Q | K | B | N | R |\n" + separator + AFTER_E4_E5 + "\n";
     const std::string report = boardAfter("position startpos moves e2e4 e7e5\n");
     EXPECT_EQ(report.substr(0, expected.size()), expected);
 }

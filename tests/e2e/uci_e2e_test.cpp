@@ -24,10 +24,9 @@ std::string expectedOptionLines() {
     add("Use Search Log type check default false");
     add("Search Log Filename type string default SearchLog.txt");
     add("Book File type string default book.bin");
-    for (const char* name :
-         {"Mobility (Middle Game)", "Mobility (Endgame)", "Pawn Structure (Middle Game)",
-          "Pawn Structure (Endgame)", "Passed Pawns (Middle Game)", "Passed Pawns (Endgame)", "Space",
-          "Aggressiveness", "Cowardice"})
+    for (const char* name : {"Mobility (Middle Game)", "Mobility (Endgame)", "Pawn Structure (Middle Game)",
+                             "Pawn Structure (Endgame)", "Passed Pawns (Middle Game)",
+                             "Passed Pawns (Endgame)", "Space", "Aggressiveness", "Cowardice"})
         percent(name);
     add("King Safety Curve type combo default Quadratic var Quadratic var Linear");
     add("King Safety Coefficient" + spin + "40 min 1 max 100");
@@ -41,16 +40,21 @@ std::string expectedOptionLines() {
     add("Knight Check Bonus" + spin + "1 min 0 max 4");
     add("Discovered Check Bonus" + spin + "3 min 0 max 8");
     add("Mate Threat Bonus" + spin + "3 min 0 max 8");
-    const std::pair<const char*, const char*> extensions[] = {
-        {"Check Extension", "2"},          {"Check Extension", "1"},
-        {"Single Reply Extension", "2"},   {"Single Reply Extension", "2"},
-        {"Mate Threat Extension", "0"},    {"Mate Threat Extension", "0"},
-        {"Pawn Push to 7th Extension", "1"}, {"Pawn Push to 7th Extension", "1"},
-        {"Passed Pawn Extension", "1"},    {"Passed Pawn Extension", "0"},
-        {"Pawn Endgame Extension", "2"},   {"Pawn Endgame Extension", "2"}};
+    const std::pair<const char*, const char*> extensions[] = {{"Check Extension", "2"},
+                                                              {"Check Extension", "1"},
+                                                              {"Single Reply Extension", "2"},
+                                                              {"Single Reply Extension", "2"},
+                                                              {"Mate Threat Extension", "0"},
+                                                              {"Mate Threat Extension", "0"},
+                                                              {"Pawn Push to 7th Extension", "1"},
+                                                              {"Pawn Push to 7th Extension", "1"},
+                                                              {"Passed Pawn Extension", "1"},
+                                                              {"Passed Pawn Extension", "0"},
+                                                              {"Pawn Endgame Extension", "2"},
+                                                              {"Pawn Endgame Extension", "2"}};
     for (int i = 0; i < 12; ++i)
-        add(std::string(extensions[i].first) + (i % 2 == 0 ? " (PV nodes)" : " (non-PV nodes)") +
-            spin + extensions[i].second + " min 0 max 2");
+        add(std::string(extensions[i].first) + (i % 2 == 0 ? " (PV nodes)" : " (non-PV nodes)") + spin +
+            extensions[i].second + " min 0 max 2");
     add("Full Depth Moves (PV nodes)" + spin + "14 min 1 max 100");
     add("Full Depth Moves (non-PV nodes)" + spin + "3 min 1 max 100");
     add("Threat Depth" + spin + "5 min 0 max 100");
@@ -154,7 +158,8 @@ std::vector<std::string> searchLines(EngineSession& engine, const std::string& g
 }
 
 bool startsAny(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(prefix); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
 }
 
 // Spelt in another case, options still act: "MultiPv 3" gives three lines of
@@ -170,7 +175,8 @@ TEST(Setoption, NamesInAnyCaseTakeEffect) {
 
     engine.sendLine("setoption name ownbook value true");
     engine.sendLine("setoption name book file value /");
-    EXPECT_EQ(searchLines(engine, "go depth 1").front(), "info string Book File / is not a file; no book is used");
+    EXPECT_EQ(searchLines(engine, "go depth 1").front(),
+              "info string Book File / is not a file; no book is used");
 
     EXPECT_EQ(engine.finish(5000), 0);
 }

@@ -51,8 +51,8 @@ bool isLegal(const Board& board, const std::string& text) {
     const Move move = moveFromUci(board, text);
     MoveListEntry legal[MAX_MOVES];
     const int count = generateLegalMoves(board, legal);
-    return move != NO_MOVE &&
-           std::any_of(legal, legal + count, [move](const MoveListEntry& entry) { return entry.move == move; });
+    return move != NO_MOVE && std::any_of(legal, legal + count,
+                                          [move](const MoveListEntry& entry) { return entry.move == move; });
 }
 
 bool hasLegalMove(const Board& board) {
@@ -107,7 +107,8 @@ public:
 private:
     bool chance(int in, int of) { return std::uniform_int_distribution<int>(1, of)(random_) <= in; }
     void pauseUpTo(int ms) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, ms)(random_)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, ms)(random_)));
     }
 
     // What the engine said last, for a failure message.
@@ -179,7 +180,8 @@ private:
         pondering_[side] = false;
         const size_t from = engine.transcript.size();
         engine.sendLine(command);
-        EXPECT_TRUE(awaitAnswer(engine, from).has_value()) << "ponder search not answered after " << movesText();
+        EXPECT_TRUE(awaitAnswer(engine, from).has_value())
+            << "ponder search not answered after " << movesText();
     }
 
     EngineSession engines_[2];

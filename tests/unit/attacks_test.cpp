@@ -100,12 +100,23 @@ TEST_F(Attacks, PieceOnAttacks) {
         bool attacked;
     };
     const Case cases[] = {
-        {"e4", "d5", true},  {"e4", "f5", true},  {"e4", "e5", false}, {"e4", "d3", false},
-        {"d5", "e4", true},  {"d5", "c4", true},  {"d5", "d4", false}, {"d5", "e6", false},
-        {"a1", "e1", true},  {"a1", "f1", false}, {"a1", "a8", true},  {"e1", "f2", true},
-        {"g1", "f3", true},  {"g1", "e1", false},
+        {"e4", "d5", true},
+        {"e4", "f5", true},
+        {"e4", "e5", false},
+        {"e4", "d3", false},
+        {"d5", "e4", true},
+        {"d5", "c4", true},
+        {"d5", "d4", false},
+        {"d5", "e6", false},
+        {"a1", "e1", true},
+        {"a1", "f1", false},
+        {"a1", "a8", true},
+        {"e1", "f2", true},
+        {"g1", "f3", true},
+        {"g1", "e1", false},
         // An empty square attacks nothing.
-        {"d4", "e5", false}, {"d4", "c5", false},
+        {"d4", "e5", false},
+        {"d4", "c5", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(board.pieceOnAttacks(squareAt(c.from), squareAt(c.target)), c.attacked)
@@ -120,10 +131,15 @@ TEST_F(Attacks, MoveAttacksSquareLooksFromTheDestination) {
         bool attacked;
     };
     const Case cases[] = {
-        {"g1f3", "e5", true},  {"g1f3", "d4", true},  {"g1f3", "f5", false},
-        {"a1a4", "d4", true},  {"a1a4", "e4", true},  {"a1a4", "f4", false},
+        {"g1f3", "e5", true},
+        {"g1f3", "d4", true},
+        {"g1f3", "f5", false},
+        {"a1a4", "d4", true},
+        {"a1a4", "e4", true},
+        {"a1a4", "f4", false},
         // The occupancy is the one before the move: the origin still blocks.
-        {"e2e3", "e1", false}, {"e2e3", "e4", true},
+        {"e2e3", "e1", false},
+        {"e2e3", "e4", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(board.moveAttacksSquare(testMove(c.move), squareAt(c.target)), c.attacked)
@@ -290,7 +306,10 @@ TEST_F(Draw, FiftyMoveRuleSparesACheckAtTheLimit) {
     const char* quiet = "4k3/8/8/8/8/8/8/R3K3 b - - 0 1";
     const char* check = "R3k3/8/8/8/8/8/8/4K3 b - - 0 1";
     const Case cases[] = {
-        {quiet, 99, false}, {quiet, 100, true}, {check, 100, false}, {check, 101, true},
+        {quiet, 99, false},
+        {quiet, 100, true},
+        {check, 100, false},
+        {check, 101, true},
     };
     for (const Case& c : cases) {
         Board board = boardFromFen(c.fen);

@@ -55,11 +55,24 @@ TEST_F(BitboardDirectionTest, DirectionIndexOfNamedPairs) {
         int direction;
     };
     const Case cases[] = {
-        {"e4", "h4", 0}, {"e4", "a4", 1}, {"e4", "e8", 2}, {"e4", "e1", 3},
-        {"e4", "h7", 4}, {"e4", "b1", 5}, {"e4", "a8", 6}, {"e4", "h1", 7},
-        {"a1", "h8", 4}, {"h8", "a1", 5}, {"e4", "e4", 8}, {"a1", "b3", 8},
+        {"e4", "h4", 0},
+        {"e4", "a4", 1},
+        {"e4", "e8", 2},
+        {"e4", "e1", 3},
+        {"e4", "h7", 4},
+        {"e4", "b1", 5},
+        {"e4", "a8", 6},
+        {"e4", "h1", 7},
+        {"a1", "h8", 4},
+        {"h8", "a1", 5},
+        {"e4", "e4", 8},
+        {"a1", "b3", 8},
         // Squares that follow each other in square order but wrap across the board edge.
-        {"h1", "a2", 8}, {"a2", "h1", 8}, {"h4", "a5", 8}, {"a5", "h4", 8}, {"h2", "a2", 1},
+        {"h1", "a2", 8},
+        {"a2", "h1", 8},
+        {"h4", "a5", 8},
+        {"a5", "h4", 8},
+        {"h2", "a2", 1},
     };
     for (const Case& c : cases) {
         const Square from = squareAt(c.from);
@@ -100,8 +113,13 @@ TEST_F(BitboardDirectionTest, BetweenMaskOfNamedPairs) {
         const char* between;
     };
     const Case cases[] = {
-        {"a1", "h8", "b2 c3 d4 e5 f6 g7"}, {"a1", "b3", ""}, {"e1", "e2", ""}, {"e4", "e4", ""},
-        {"a1", "h1", "b1 c1 d1 e1 f1 g1"}, {"h1", "a8", "g2 f3 e4 d5 c6 b7"}, {"e8", "e1", "e7 e6 e5 e4 e3 e2"},
+        {"a1", "h8", "b2 c3 d4 e5 f6 g7"},
+        {"a1", "b3", ""},
+        {"e1", "e2", ""},
+        {"e4", "e4", ""},
+        {"a1", "h1", "b1 c1 d1 e1 f1 g1"},
+        {"h1", "a8", "g2 f3 e4 d5 c6 b7"},
+        {"e8", "e1", "e7 e6 e5 e4 e3 e2"},
         {"h4", "a5", ""},
     };
     for (const Case& c : cases) {
@@ -188,8 +206,7 @@ TEST_F(BitboardStepTest, BothColoursShareThePieceRows) {
 // ---------------------------------------------------------------- pawn masks
 
 TEST_F(BitboardPawnMaskTest, NamedMasks) {
-    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("e4")],
-              squareSet("d5 e5 f5 d6 e6 f6 d7 e7 f7 d8 e8 f8"));
+    EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("e4")], squareSet("d5 e5 f5 d6 e6 f6 d7 e7 f7 d8 e8 f8"));
     EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("h7")], squareSet("g8 h8"));
     EXPECT_EQ(PASSED_PAWN_MASK[BLACK][squareAt("a3")], squareSet("a2 b2 a1 b1"));
     EXPECT_EQ(PASSED_PAWN_MASK[WHITE][squareAt("c8")], 0u);
@@ -210,8 +227,7 @@ TEST_F(BitboardPawnMaskTest, AttackSpanIsThePassedMaskWithoutTheOwnFile) {
 TEST_F(BitboardSliderTest, NamedPositions) {
     EXPECT_EQ(rookAttacks(squareAt("a1"), squareSet("a4 d1")), squareSet("a2 a3 a4 b1 c1 d1"));
     // Pieces behind the first blocker and on the rook's own square change nothing.
-    EXPECT_EQ(rookAttacks(squareAt("a1"), squareSet("a1 a4 a5 d1 e1 h8")),
-              squareSet("a2 a3 a4 b1 c1 d1"));
+    EXPECT_EQ(rookAttacks(squareAt("a1"), squareSet("a1 a4 a5 d1 e1 h8")), squareSet("a2 a3 a4 b1 c1 d1"));
     EXPECT_EQ(bishopAttacks(squareAt("d4"), squareSet("f6 b2 a7")),
               squareSet("e5 f6 c3 b2 c5 b6 a7 e3 f2 g1"));
     EXPECT_EQ(queenAttacks(squareAt("h8"), squareSet("h7 g7 g8")), squareSet("h7 g7 g8"));
@@ -240,14 +256,14 @@ TEST_F(BitboardSliderTest, RandomBoardsMatchTheRayWalk) {
         for (Square s = 0; s < 64; ++s) {
             ASSERT_EQ(rookAttacks(s, occupied), walkedRookAttacks(s, occupied)) << s << " " << occupied;
             ASSERT_EQ(bishopAttacks(s, occupied), walkedBishopAttacks(s, occupied)) << s << " " << occupied;
-            ASSERT_EQ(queenAttacks(s, occupied), walkedRookAttacks(s, occupied) | walkedBishopAttacks(s, occupied));
+            ASSERT_EQ(queenAttacks(s, occupied),
+                      walkedRookAttacks(s, occupied) | walkedBishopAttacks(s, occupied));
         }
     }
 }
 
 TEST_F(BitboardSliderTest, EmptyBoardAttacks) {
-    EXPECT_EQ(ROOK_EMPTY_ATTACKS[squareAt("a1")],
-              squareSet("a2 a3 a4 a5 a6 a7 a8 b1 c1 d1 e1 f1 g1 h1"));
+    EXPECT_EQ(ROOK_EMPTY_ATTACKS[squareAt("a1")], squareSet("a2 a3 a4 a5 a6 a7 a8 b1 c1 d1 e1 f1 g1 h1"));
     EXPECT_EQ(BISHOP_EMPTY_ATTACKS[squareAt("c1")], squareSet("b2 a3 d2 e3 f4 g5 h6"));
     for (Square s = 0; s < 64; ++s) {
         EXPECT_EQ(countBits(ROOK_EMPTY_ATTACKS[s]), 14);
@@ -269,14 +285,14 @@ TEST_F(BitboardMagicLayoutTest, MasksLeaveOutTheEdgeSquares) {
 
 TEST_F(BitboardMagicLayoutTest, IndexBitsPerSquare) {
     // [rank 8 .. rank 1][file a .. h], as the board is drawn.
-    const int rookBits[8][8] = {
-        {12, 11, 11, 11, 11, 11, 11, 12}, {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11},
-        {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11},
-        {11, 10, 10, 10, 10, 10, 10, 11}, {12, 11, 11, 11, 11, 11, 11, 12}};
-    const int bishopBits[8][8] = {
-        {6, 5, 5, 5, 5, 5, 5, 6}, {5, 5, 5, 5, 5, 5, 5, 5}, {5, 5, 7, 7, 7, 7, 5, 5},
-        {5, 5, 7, 9, 9, 7, 5, 5}, {5, 5, 7, 9, 9, 7, 5, 5}, {5, 5, 7, 7, 7, 7, 5, 5},
-        {5, 5, 5, 5, 5, 5, 5, 5}, {6, 5, 5, 5, 5, 5, 5, 6}};
+    const int rookBits[8][8] = {{12, 11, 11, 11, 11, 11, 11, 12}, {11, 10, 10, 10, 10, 10, 10, 11},
+                                {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11},
+                                {11, 10, 10, 10, 10, 10, 10, 11}, {11, 10, 10, 10, 10, 10, 10, 11},
+                                {11, 10, 10, 10, 10, 10, 10, 11}, {12, 11, 11, 11, 11, 11, 11, 12}};
+    const int bishopBits[8][8] = {{6, 5, 5, 5, 5, 5, 5, 6}, {5, 5, 5, 5, 5, 5, 5, 5},
+                                  {5, 5, 7, 7, 7, 7, 5, 5}, {5, 5, 7, 9, 9, 7, 5, 5},
+                                  {5, 5, 7, 9, 9, 7, 5, 5}, {5, 5, 7, 7, 7, 7, 5, 5},
+                                  {5, 5, 5, 5, 5, 5, 5, 5}, {6, 5, 5, 5, 5, 5, 5, 6}};
     for (Square s = 0; s < 64; ++s) {
         const int row = 7 - rankOf(s);
         EXPECT_EQ(ROOK_SHIFT[s], 64 - rookBits[row][fileOf(s)]) << s;

@@ -73,8 +73,8 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
                 const Square s = board.pieceSquares[c][t][slot];
                 if (s < 0 || s >= SQUARE_COUNT || board.squareContent[s] != makePiece(c, t) ||
                     board.slotOfSquare[s] != slot)
-                    return AssertionFailure() << "piece list [" << c << "][" << t << "] slot "
-                                              << slot << " does not match the board";
+                    return AssertionFailure() << "piece list [" << c << "][" << t << "] slot " << slot
+                                              << " does not match the board";
             }
         }
     for (Color c : {WHITE, BLACK})
@@ -84,8 +84,7 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
     if (board.enPassantTarget != NO_SQUARE) positionKey ^= ZOBRIST_EP[board.enPassantTarget];
     positionKey ^= ZOBRIST_CASTLE[board.castlingFlags];
     if (board.toMove == BLACK) positionKey ^= ZOBRIST_SIDE;
-    if (board.positionKey != positionKey)
-        return AssertionFailure() << "positionKey differs from scratch";
+    if (board.positionKey != positionKey) return AssertionFailure() << "positionKey differs from scratch";
     if (board.pawnStructureKey != pawnKey) return AssertionFailure() << "pawnStructureKey differs";
 
     Key signature = 0;
@@ -95,11 +94,11 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
     if (board.materialSignature != signature)
         return AssertionFailure() << "materialSignature differs from scratch";
     for (Color c : {WHITE, BLACK}) {
-        const Value material = 818 * tally[c][KNIGHT] + 837 * tally[c][BISHOP] +
-                               1272 * tally[c][ROOK] + 2517 * tally[c][QUEEN];
+        const Value material =
+            818 * tally[c][KNIGHT] + 837 * tally[c][BISHOP] + 1272 * tally[c][ROOK] + 2517 * tally[c][QUEEN];
         if (board.pieceMaterial[c] != material)
-            return AssertionFailure() << "pieceMaterial[" << c << "] is " << board.pieceMaterial[c]
-                                      << ", expected " << material;
+            return AssertionFailure()
+                   << "pieceMaterial[" << c << "] is " << board.pieceMaterial[c] << ", expected " << material;
     }
 
     // The side-to-move term is +24/+10 or -24/-10 from scratch; each move adds
@@ -119,17 +118,14 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
 
     for (Color c : {WHITE, BLACK}) {
         const Square backRank = c == WHITE ? 0 : 56;
-        const bool kingHome =
-            board.squareContent[backRank | board.castleKingFile] == makePiece(c, KING);
+        const bool kingHome = board.squareContent[backRank | board.castleKingFile] == makePiece(c, KING);
         const Piece rook = makePiece(c, ROOK);
         if ((board.castlingFlags & shortCastleRight(c)) &&
             (!kingHome || board.squareContent[backRank | board.castleShortRookFile] != rook))
-            return AssertionFailure()
-                   << "short castling right of colour " << c << " without its pieces";
+            return AssertionFailure() << "short castling right of colour " << c << " without its pieces";
         if ((board.castlingFlags & longCastleRight(c)) &&
             (!kingHome || board.squareContent[backRank | board.castleLongRookFile] != rook))
-            return AssertionFailure()
-                   << "long castling right of colour " << c << " without its pieces";
+            return AssertionFailure() << "long castling right of colour " << c << " without its pieces";
     }
     if (board.enPassantTarget != NO_SQUARE) {
         const Square target = board.enPassantTarget;
@@ -145,8 +141,7 @@ inline ::testing::AssertionResult boardIsConsistent(const Board& board) {
 
 // The squares of one piece list, sorted: lists compare as sets.
 inline std::vector<Square> sortedPieceList(const Board& board, Color c, PieceType t) {
-    std::vector<Square> squares(board.pieceSquares[c][t],
-                                board.pieceSquares[c][t] + board.pieceTally[c][t]);
+    std::vector<Square> squares(board.pieceSquares[c][t], board.pieceSquares[c][t] + board.pieceTally[c][t]);
     std::sort(squares.begin(), squares.end());
     return squares;
 }
@@ -155,8 +150,7 @@ inline std::vector<Square> sortedPieceList(const Board& board, Color c, PieceTyp
 inline ::testing::AssertionResult boardsEqual(const Board& a, const Board& b) {
     using ::testing::AssertionFailure;
     for (Color c : {WHITE, BLACK})
-        if (a.colorOccupancy[c] != b.colorOccupancy[c])
-            return AssertionFailure() << "colorOccupancy";
+        if (a.colorOccupancy[c] != b.colorOccupancy[c]) return AssertionFailure() << "colorOccupancy";
     for (int t = 0; t < 8; ++t)
         if (a.typeOccupancy[t] != b.typeOccupancy[t])
             return AssertionFailure() << "typeOccupancy[" << t << "]";
@@ -181,8 +175,7 @@ inline ::testing::AssertionResult boardsEqual(const Board& a, const Board& b) {
         if (a.kingSquareOf[c] != b.kingSquareOf[c]) return AssertionFailure() << "kingSquareOf";
     if (a.positionKey != b.positionKey) return AssertionFailure() << "positionKey";
     if (a.pawnStructureKey != b.pawnStructureKey) return AssertionFailure() << "pawnStructureKey";
-    if (a.materialSignature != b.materialSignature)
-        return AssertionFailure() << "materialSignature";
+    if (a.materialSignature != b.materialSignature) return AssertionFailure() << "materialSignature";
     if (a.trailLength != b.trailLength) return AssertionFailure() << "trailLength";
     for (int i = 0; i < a.trailLength; ++i)
         if (a.keyTrail[i] != b.keyTrail[i]) return AssertionFailure() << "keyTrail[" << i << "]";

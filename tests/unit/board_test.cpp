@@ -15,8 +15,7 @@ class BoardZobristTest : public EngineTablesTest {};
 
 // Pieces placed one by one, in the reader's order, give the reader's board.
 TEST_F(BoardTest, PutPieceAndFinishSetUpMatchTheFenReader) {
-    const Board fromFen =
-        boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQk -");
+    const Board fromFen = boardFromFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQk -");
     Board built{};
     built.clearBoard();
     for (Rank r = 7; r >= 0; --r)
@@ -40,11 +39,10 @@ TEST_F(BoardTest, PrintsTheDiagramFenAndKey) {
     const std::string emptyRankFromLight = "| . |   | . |   | . |   | . |   |\n";
     const std::string emptyRankFromDark = "|   | . |   | . |   | . |   | . |\n";
     const std::string expected = separator + "|=R=|=N=|=B=|=Q=|=K=|=B=|=N=|=R=|\n" + separator +
-                                 "|=P=|=P=|=P=|=P=|=P=|=P=|=P=|=P=|\n" + separator +
-                                 emptyRankFromLight + separator + emptyRankFromDark + separator +
-                                 emptyRankFromLight + separator + emptyRankFromDark + separator +
-                                 "| P | P | P | P | P | P | P | P |\n" + separator +
-                                 "| R | N | B | Q | K | B | N | R |\n" + separator +
+                                 "|=P=|=P=|=P=|=P=|=P=|=P=|=P=|=P=|\n" + separator + emptyRankFromLight +
+                                 separator + emptyRankFromDark + separator + emptyRankFromLight + separator +
+                                 emptyRankFromDark + separator + "| P | P | P | P | P | P | P | P |\n" +
+                                 separator + "| R | N | B | Q | K | B | N | R |\n" + separator +
                                  "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n" +
                                  std::to_string(board.positionKey) + "\n";
     std::string printed;
@@ -160,8 +158,7 @@ TEST_F(BoardZobristTest, KeysAreFrozen) {
         {START_FEN, 11118386876534324246ULL, 5307933936963684642ULL},
         {"rnbqkbnr/pp2pppp/8/2ppP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3", 16605267613753984060ULL,
          5307933936963684642ULL},
-        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - -", 11870930755941656810ULL,
-         12661797336140375026ULL},
+        {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - -", 11870930755941656810ULL, 12661797336140375026ULL},
     };
     for (const Case& c : cases) {
         const Board board = boardFromFen(c.fen);

@@ -133,8 +133,9 @@ TEST_F(Book, ZeroWeightRecordsAreNeverChosen) {
 
 TEST_F(Book, WeightedChoiceOnlyPicksTheKeysMoves) {
     const Board start = boardFromFen(START_FEN);
-    const std::vector<BookRecord> records = {
-        {START_KEY - 1, bookMove("g1f3"), 9}, {START_KEY, bookMove("d2d4"), 1}, {START_KEY, bookMove("e2e4"), 1}};
+    const std::vector<BookRecord> records = {{START_KEY - 1, bookMove("g1f3"), 9},
+                                             {START_KEY, bookMove("d2d4"), 1},
+                                             {START_KEY, bookMove("e2e4"), 1}};
     for (Move move : probesOf(records, start))
         EXPECT_TRUE(move == testMove("d2d4") || move == testMove("e2e4")) << moveToUci(move, false);
 }

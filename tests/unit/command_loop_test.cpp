@@ -33,8 +33,8 @@ protected:
 };
 
 int countStartingWith(const std::vector<std::string>& lines, const std::string& word) {
-    return static_cast<int>(
-        std::count_if(lines.begin(), lines.end(), [&](const std::string& line) { return line.starts_with(word); }));
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [&](const std::string& line) { return line.starts_with(word); }));
 }
 
 TEST_P(CommandLoopRun, ReturnsAndAnswersEachSearchOnce) {
@@ -52,15 +52,15 @@ TEST_P(CommandLoopRun, ReturnsAndAnswersEachSearchOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conversations, CommandLoopRun,
-    testing::Values(
-        LoopCase{"QuitEndsTheLoop", "isready\nquit\nisready\n", 0, 1, "quit"},
-        LoopCase{"QuitAfterASearch", "go depth 1\nquit\nisready\n", 1, 0, "quit"},
-        LoopCase{"QuitDuringASearch", "go infinite\nquit\nisready\n", 1, 0, "quit"},
-        LoopCase{"EndOfInputDuringASearch", "go infinite", 1, 0, "go infinite"},
-        LoopCase{"GoDuringASearchIsDropped", "go infinite\ngo depth 1\nstop\ngo depth 1\n", 2, 0, "go depth 1"},
-        LoopCase{"PonderAnswersOnceInputEnds", "go ponder\nisready\n", 1, 1, "isready"},
-        LoopCase{"SearchCommandsThenTheLoopAgain", "go infinite\nisready\nponderhit\nstop\nisready\n", 1, 2,
-                 "isready"}),
+    testing::Values(LoopCase{"QuitEndsTheLoop", "isready\nquit\nisready\n", 0, 1, "quit"},
+                    LoopCase{"QuitAfterASearch", "go depth 1\nquit\nisready\n", 1, 0, "quit"},
+                    LoopCase{"QuitDuringASearch", "go infinite\nquit\nisready\n", 1, 0, "quit"},
+                    LoopCase{"EndOfInputDuringASearch", "go infinite", 1, 0, "go infinite"},
+                    LoopCase{"GoDuringASearchIsDropped", "go infinite\ngo depth 1\nstop\ngo depth 1\n", 2, 0,
+                             "go depth 1"},
+                    LoopCase{"PonderAnswersOnceInputEnds", "go ponder\nisready\n", 1, 1, "isready"},
+                    LoopCase{"SearchCommandsThenTheLoopAgain",
+                             "go infinite\nisready\nponderhit\nstop\nisready\n", 1, 2, "isready"}),
     [](const testing::TestParamInfo<LoopCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -76,9 +76,9 @@ protected:
                               (specialised ? value == flippedValue : std::abs(value - flippedValue) <= 4);
         if (!mirrored && mismatches.size() < MAX_REPORTED_MISMATCHES)
             mismatches.push_back(original.toFen() + ": " + std::to_string(value) + " vs " +
-                                 std::to_string(flippedValue) + ", mg " + std::to_string(ours.mgTotal) +
-                                 "/" + std::to_string(theirs.mgTotal) + ", eg " +
-                                 std::to_string(ours.egTotal) + "/" + std::to_string(theirs.egTotal));
+                                 std::to_string(flippedValue) + ", mg " + std::to_string(ours.mgTotal) + "/" +
+                                 std::to_string(theirs.mgTotal) + ", eg " + std::to_string(ours.egTotal) +
+                                 "/" + std::to_string(theirs.egTotal));
         if (ours.moverKingDanger > 0) ++withKingDanger;
         if (ours.pawnEntry && ours.pawnEntry->passers) ++withPassers;
     }
@@ -123,16 +123,16 @@ TEST_F(EvalSymmetryTest, FlippedPositionsFromRandomPlayoutsEvaluateAlike) {
 
 TEST_F(EvalSymmetryTest, HandPickedPositionsEvaluateAlike) {
     const char* positions[] = {
-        "5rk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -",           // mating queen contact check
+        "5rk1/5pp1/8/7Q/8/3B4/8/R5K1 w - -",  // mating queen contact check
         "5rk1/5pp1/8/7Q/8/3B4/8/R5K1 b - -",
-        "2k5/B1p5/1p6/8/8/8/8/4K3 w - -",              // trapped bishop
-        "4k3/8/8/8/8/8/5PPP/4K2R w K -",               // rook shut in by its king
-        "7k/8/P7/8/7p/8/8/K7 w - -",                   // pawn race
+        "2k5/B1p5/1p6/8/8/8/8/4K3 w - -",  // trapped bishop
+        "4k3/8/8/8/8/8/5PPP/4K2R w K -",   // rook shut in by its king
+        "7k/8/P7/8/7p/8/8/K7 w - -",       // pawn race
         "7k/8/P7/8/7p/8/8/K7 b - -",
-        "k7/8/4P3/3P4/8/7b/8/2B1K3 w - -",             // opposite-coloured bishops
+        "k7/8/4P3/3P4/8/7b/8/2B1K3 w - -",                             // opposite-coloured bishops
         "r1bqkb1r/pppppppp/2n2n2/8/3PP3/8/PPP2PPP/RNBQKBNR w KQkq -",  // space
-        "2kr3r/ppp2ppp/8/8/8/8/PPP2PPP/2KR3R w - -",   // kings on one wing
-        "1k1r3r/ppp2ppp/8/8/8/8/PPP2PPP/5RK1 w - -",   // kings on opposite wings
+        "2kr3r/ppp2ppp/8/8/8/8/PPP2PPP/2KR3R w - -",                   // kings on one wing
+        "1k1r3r/ppp2ppp/8/8/8/8/PPP2PPP/5RK1 w - -",                   // kings on opposite wings
     };
     for (const char* fen : positions) checkMirror(boardFromFen(fen));
     EXPECT_TRUE(mismatches.empty()) << (mismatches.empty() ? "" : mismatches.front());

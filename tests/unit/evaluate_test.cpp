@@ -79,15 +79,14 @@ TEST_F(EvaluateTest, InterpolationTruncatesThenRoundsDownToAMultipleOfFour) {
         Value expected;
     };
     const Case cases[] = {
-        {-5, 0, 128, {64, 64}, -8},      // negative values go down, never towards zero
-        {5, 0, 128, {64, 64}, 4},
-        {-4, 0, 128, {64, 64}, -4},
-        {-3, 0, 64, {64, 64}, -4},       // -1.5 truncates to -1, then rounds down to -4
-        {100, 200, 64, {64, 64}, 148},   // (6400 + 12800) / 128 = 150
-        {0, 100, 0, {32, 64}, 48},       // a positive endgame sum takes the first scale
-        {0, -100, 0, {32, 64}, -100},    // a negative one the second
-        {0, -101, 0, {64, 32}, -52},     // -50.5 truncates to -50, then rounds down
-        {0, 100, 0, {128, 64}, 200},     // scales above 64 enlarge the endgame sum
+        {-5, 0, 128, {64, 64}, -8},  // negative values go down, never towards zero
+        {5, 0, 128, {64, 64}, 4},      {-4, 0, 128, {64, 64}, -4},
+        {-3, 0, 64, {64, 64}, -4},      // -1.5 truncates to -1, then rounds down to -4
+        {100, 200, 64, {64, 64}, 148},  // (6400 + 12800) / 128 = 150
+        {0, 100, 0, {32, 64}, 48},      // a positive endgame sum takes the first scale
+        {0, -100, 0, {32, 64}, -100},   // a negative one the second
+        {0, -101, 0, {64, 32}, -52},    // -50.5 truncates to -50, then rounds down
+        {0, 100, 0, {128, 64}, 200},    // scales above 64 enlarge the endgame sum
     };
     for (const Case& c : cases)
         EXPECT_EQ(interpolatePhase(c.mg, c.eg, c.mgWeight, c.scale), c.expected)
@@ -99,8 +98,8 @@ TEST_F(EvaluateTest, PhaseWeightRunsFromEndgameToMiddleGameLimit) {
         Value material;
         int weight;
     };
-    const Case cases[] = {{0, 0},        {4428, 0},     {4429, 0},     {4517, 1},
-                          {10070, 63},   {15712, 127},  {15713, 128},  {16742, 128}};
+    const Case cases[] = {{0, 0},      {4428, 0},    {4429, 0},    {4517, 1},
+                          {10070, 63}, {15712, 127}, {15713, 128}, {16742, 128}};
     for (const Case& c : cases) EXPECT_EQ(mgPhaseWeight(c.material), c.weight) << c.material;
 }
 
@@ -131,10 +130,10 @@ TEST_F(EvaluateTest, OppositeColouredBishopsShrinkTheEndgameSum) {
         int scale;
     };
     const Case cases[] = {
-        {"k7/8/4P3/8/8/7b/8/2B1K3 w - -", 8},           // bishops alone, one pawn
-        {"k7/8/4P3/3P4/8/7b/8/2B1K3 w - -", 32},        // bishops alone, two pawns
-        {"k7/r7/4P3/3P4/8/7b/8/R1B1K3 w - -", 50},      // other pieces too
-        {"k7/8/4P3/3P2b1/8/8/8/2B1K3 w - -", 64},       // bishops of one colour
+        {"k7/8/4P3/8/8/7b/8/2B1K3 w - -", 8},       // bishops alone, one pawn
+        {"k7/8/4P3/3P4/8/7b/8/2B1K3 w - -", 32},    // bishops alone, two pawns
+        {"k7/r7/4P3/3P4/8/7b/8/R1B1K3 w - -", 50},  // other pieces too
+        {"k7/8/4P3/3P2b1/8/8/8/2B1K3 w - -", 64},   // bishops of one colour
     };
     for (const Case& c : cases) {
         const Evaluation e = evaluateFen(c.fen);
@@ -205,11 +204,11 @@ struct TermCase {
 
 TEST_F(EvaluateTest, RookFileSeventhRankAndTrappedRookTerms) {
     const TermCase cases[] = {
-        {"4k3/8/8/8/8/8/8/3RK3 w - -", {43, 43}},          // open file
-        {"4k3/p7/8/3p4/8/8/8/3RK3 w - -", {19, 19}},       // only an enemy pawn on the file
-        {"4k3/8/8/8/8/8/3P4/3RK3 w - -", {0, 0}},          // behind an own pawn, not shut in
-        {"4k3/3R4/8/8/8/8/8/4K3 w - -", {43 + 47, 43 + 98}},  // seventh rank, king on the eighth
-        {"3rk3/8/8/8/8/8/8/4K3 w - -", {-43, -43}},        // black's rook counts against white
+        {"4k3/8/8/8/8/8/8/3RK3 w - -", {43, 43}},                     // open file
+        {"4k3/p7/8/3p4/8/8/8/3RK3 w - -", {19, 19}},                  // only an enemy pawn on the file
+        {"4k3/8/8/8/8/8/3P4/3RK3 w - -", {0, 0}},                     // behind an own pawn, not shut in
+        {"4k3/3R4/8/8/8/8/8/4K3 w - -", {43 + 47, 43 + 98}},          // seventh rank, king on the eighth
+        {"3rk3/8/8/8/8/8/8/4K3 w - -", {-43, -43}},                   // black's rook counts against white
         {"4k3/8/8/8/8/8/5PPP/4K2R w K -", {-(180 - 16 * 2) / 2, 0}},  // shut in, may still castle
         {"4k3/8/8/8/8/8/5PPP/4K2R w - -", {-(180 - 16 * 2), 0}},      // shut in for good
     };
@@ -220,12 +219,12 @@ TEST_F(EvaluateTest, RookFileSeventhRankAndTrappedRookTerms) {
 TEST_F(EvaluateTest, OutpostTerms) {
     // Knight on e5 (table value 40), pawn d4 defending it.
     const TermCase cases[] = {
-        {"4k3/8/8/4N3/3P4/8/8/4K3 w - -", {100, 100}},     // defended, no enemy minor to trade it
-        {"n3k3/8/8/4N3/3P4/8/8/4K3 w - -", {60, 60}},      // an enemy knight could trade it
-        {"4kb2/8/8/4N3/3P4/8/8/4K3 w - -", {60, 60}},      // so could a bishop of its shade
-        {"4k1b1/8/8/4N3/3P4/8/8/4K3 w - -", {100, 100}},   // but not one of the other shade
-        {"4k3/8/8/4N3/8/3P4/8/4K3 w - -", {40, 40}},       // undefended
-        {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - -", {0, 0}},       // an enemy pawn can chase it away
+        {"4k3/8/8/4N3/3P4/8/8/4K3 w - -", {100, 100}},    // defended, no enemy minor to trade it
+        {"n3k3/8/8/4N3/3P4/8/8/4K3 w - -", {60, 60}},     // an enemy knight could trade it
+        {"4kb2/8/8/4N3/3P4/8/8/4K3 w - -", {60, 60}},     // so could a bishop of its shade
+        {"4k1b1/8/8/4N3/3P4/8/8/4K3 w - -", {100, 100}},  // but not one of the other shade
+        {"4k3/8/8/4N3/8/3P4/8/4K3 w - -", {40, 40}},      // undefended
+        {"4k3/5p2/8/4N3/3P4/8/8/4K3 w - -", {0, 0}},      // an enemy pawn can chase it away
     };
     for (const TermCase& c : cases)
         EXPECT_EQ(stepContribution(c.fen, evalterms::evaluatePieces), c.expected) << c.fen;
@@ -262,7 +261,7 @@ TEST_F(EvaluateTest, PawnShelterTerms) {
         {"6k1/8/8/8/8/8/5PPP/6K1 w - -", {3 * 64, 0}},
         {"6k1/8/8/8/7P/6P1/5P2/6K1 w - -", {64 + 32 + 16, 0}},
         {"6k1/8/8/8/8/8/2PPPP2/4K3 w - -", {3 * 64, 0}},  // c2 is not beside the king's file
-        {"6k1/8/8/6K1/8/8/5PPP/8 w - -", {0, 0}},          // a king up the board has no shelter
+        {"6k1/8/8/6K1/8/8/5PPP/8 w - -", {0, 0}},         // a king up the board has no shelter
         {"6k1/5ppp/8/8/8/8/8/6K1 w - -", {-3 * 64, 0}},
     };
     for (const TermCase& c : cases)
@@ -272,8 +271,8 @@ TEST_F(EvaluateTest, PawnShelterTerms) {
 TEST_F(EvaluateTest, PassedPawnTerms) {
     // e5 pawn: advance 6, kings e1 and a8; eg 100 + 6 * (6 * 4 - 3 * 5 - 6) = 118.
     const TermCase cases[] = {
-        {"k6n/8/8/4P3/8/8/8/4K3 w - -", {120, 118 + 6 * 15 + 6}},  // free, uncontested path
-        {"k7/8/4n3/4P3/8/8/8/4K3 w - -", {120, 118}},              // blocked
+        {"k6n/8/8/4P3/8/8/8/4K3 w - -", {120, 118 + 6 * 15 + 6}},      // free, uncontested path
+        {"k7/8/4n3/4P3/8/8/8/4K3 w - -", {120, 118}},                  // blocked
         {"4k3/8/8/8/4p3/8/8/K6N w - -", {-120, -(118 + 6 * 15 + 6)}},  // black's, mirrored
     };
     for (const TermCase& c : cases)

@@ -58,8 +58,7 @@ TEST_F(FenTest, PieceListsFollowReadingOrder) {
     };
     EXPECT_EQ(list(BLACK, ROOK), (std::vector<Square>{squareAt("a8"), squareAt("h8")}));
     EXPECT_EQ(list(BLACK, PAWN), (std::vector<Square>{squareAt("a7"), squareAt("b7")}));
-    EXPECT_EQ(list(WHITE, PAWN),
-              (std::vector<Square>{squareAt("b2"), squareAt("g2"), squareAt("h2")}));
+    EXPECT_EQ(list(WHITE, PAWN), (std::vector<Square>{squareAt("b2"), squareAt("g2"), squareAt("h2")}));
     EXPECT_EQ(list(WHITE, ROOK), (std::vector<Square>{squareAt("a1"), squareAt("h1")}));
 }
 
@@ -118,9 +117,9 @@ TEST_F(FenTest, Chess960ReadsKQkqAsTheOutermostRooks) {
 
 // Rook-file letters mean the same in both modes.
 TEST_F(FenTest, RookFileLettersReadAlikeInEitherMode) {
-    for (const char* fen : {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1",
-                            "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb -",
-                            "r3k2r/8/8/8/8/8/8/R3K2R w HAha -"}) {
+    for (const char* fen :
+         {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb -",
+          "r3k2r/8/8/8/8/8/8/R3K2R w HAha -"}) {
         Board chess960{};
         ASSERT_TRUE(chess960.setFromFen(fen, true)) << fen;
         EXPECT_TRUE(boardsEqual(chess960, boardFromFen(fen))) << fen;
@@ -146,8 +145,7 @@ TEST_F(FenTest, CastleRightMaskFollowsTheCastlingFiles) {
             const Square king = squareAt(c.kingSquare) ^ flip;
             const Square shortRook = squareAt(c.shortRookSquare) ^ flip;
             const Square longRook = squareAt(c.longRookSquare) ^ flip;
-            EXPECT_EQ(board.castleRightMask[king],
-                      15 & ~(shortCastleRight(colour) | longCastleRight(colour)))
+            EXPECT_EQ(board.castleRightMask[king], 15 & ~(shortCastleRight(colour) | longCastleRight(colour)))
                 << c.fen;
             EXPECT_EQ(board.castleRightMask[shortRook], 15 & ~shortCastleRight(colour)) << c.fen;
             EXPECT_EQ(board.castleRightMask[longRook], 15 & ~longCastleRight(colour)) << c.fen;
@@ -157,16 +155,13 @@ TEST_F(FenTest, CastleRightMaskFollowsTheCastlingFiles) {
                 }
             }
         }
-        for (Square s = squareAt("a2"); s <= squareAt("h7"); ++s)
-            EXPECT_EQ(board.castleRightMask[s], 15);
+        for (Square s = squareAt("a2"); s <= squareAt("h7"); ++s) EXPECT_EQ(board.castleRightMask[s], 15);
     }
 }
 
 TEST_F(FenTest, EnPassantSquareEntersTheKeyEvenWithoutACapturer) {
-    const Board withTarget =
-        boardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
-    const Board without =
-        boardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+    const Board withTarget = boardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1");
+    const Board without = boardFromFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
     EXPECT_EQ(withTarget.enPassantTarget, squareAt("e3"));
     EXPECT_EQ(withTarget.positionKey, without.positionKey ^ ZOBRIST_EP[squareAt("e3")]);
     EXPECT_TRUE(boardIsConsistent(withTarget));
@@ -318,8 +313,7 @@ TEST_F(FenErrorTest, ReportsTheIndexOfTheOffendingCharacter) {
         const Board before = board;
         const FenOutcome outcome = setFenCapturingOutput(board, c.fen);
         EXPECT_FALSE(outcome.accepted) << c.fen;
-        EXPECT_EQ(outcome.output, "Error in FEN at character " + std::to_string(c.index) + "\n")
-            << c.fen;
+        EXPECT_EQ(outcome.output, "Error in FEN at character " + std::to_string(c.index) + "\n") << c.fen;
         EXPECT_TRUE(boardsEqual(before, board)) << c.fen;
     }
 }

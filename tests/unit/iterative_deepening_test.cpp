@@ -138,7 +138,9 @@ TEST_F(RootSearchTest, MultiPvAnswerIsTheLineLastReportedFirst) {
     const struct {
         const char* fen;
         int lines;
-    } cases[] = {{START_FEN, 3}, {START_FEN, 4}, {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", 2},
+    } cases[] = {{START_FEN, 3},
+                 {START_FEN, 4},
+                 {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", 2},
                  {"8/8/4k3/8/8/4K3/8/8 w - - 0 1", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + ", MultiPV " + std::to_string(c.lines));
@@ -177,7 +179,8 @@ TEST_F(RootSearchTest, NodeLimitHoldsWhileTheRootMovesAreScored) {
     EXPECT_LE(outcome.nodes, NODE_LIMIT);
     EXPECT_EQ(state.iterationNumber, 1) << "no iteration starts after the cut";
     EXPECT_TRUE(isLegalMove(board, outcome.bestMove));
-    EXPECT_NE(moveToUci(outcome.bestMove, false).size(), 4u) << "a promotion: " << moveToUci(outcome.bestMove, false);
+    EXPECT_NE(moveToUci(outcome.bestMove, false).size(), 4u)
+        << "a promotion: " << moveToUci(outcome.bestMove, false);
 }
 
 }  // namespace

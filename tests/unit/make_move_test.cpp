@@ -39,8 +39,7 @@ void addCastlings(const Board& board, std::vector<Move>& moves) {
     for (const bool isShort : {true, false}) {
         const int right = isShort ? shortCastleRight(us) : longCastleRight(us);
         if (!(board.castlingFlags & right)) continue;
-        const Square rookFrom =
-            backRank | (isShort ? board.castleShortRookFile : board.castleLongRookFile);
+        const Square rookFrom = backRank | (isShort ? board.castleShortRookFile : board.castleLongRookFile);
         const Square kingTo = backRank | (isShort ? 6 : 2);
         const Square rookTo = backRank | (isShort ? 5 : 3);
         const Bitboard crossed = (BETWEEN_MASK[kingFrom][kingTo] | SQUARE_BIT[kingTo] |
@@ -75,8 +74,7 @@ std::vector<Move> slowLegalMoves(const Board& board) {
             }
             for (Bitboard captures = STEP_ATTACKS[piece][from]; captures;) {
                 const Square to = popLowestSquare(captures);
-                if (board.colorOccupancy[opponent(us)] & SQUARE_BIT[to])
-                    addPawnMoves(from, to, pseudo);
+                if (board.colorOccupancy[opponent(us)] & SQUARE_BIT[to]) addPawnMoves(from, to, pseudo);
                 if (to == board.enPassantTarget)
                     pseudo.push_back(makeMove(from, to, NO_TYPE, EN_PASSANT_FLAG));
             }

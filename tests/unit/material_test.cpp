@@ -43,8 +43,7 @@ TEST_F(MaterialTest, ImbalanceIsWhiteMinusBlack) {
     EXPECT_EQ(record.imbalanceMg, 109 - 48);
     EXPECT_EQ(record.imbalanceEg, 97 - 48);
     EXPECT_EQ(record.spaceFactor, 0);  // too little material on the board
-    const MaterialRecord& mirrored =
-        mirroredRecordFor("4k3/pppppppp/8/3bn3/3BB3/8/PPPPPPPP/4K3 w - -");
+    const MaterialRecord& mirrored = mirroredRecordFor("4k3/pppppppp/8/3bn3/3BB3/8/PPPPPPPP/4K3 w - -");
     EXPECT_EQ(mirrored.imbalanceMg, -(109 - 48));
     EXPECT_EQ(mirrored.imbalanceEg, -(97 - 48));
 }
@@ -69,7 +68,7 @@ TEST_F(MaterialTest, BareKingsAreAnsweredByTheZeroedRecord) {
 }
 
 struct EvaluatorChoice {
-    const char* fen;  // white is the stronger side
+    const char* fen;            // white is the stronger side
     RulePair<Value> evaluator;  // of the position and, for black, of its mirror image
 };
 
@@ -117,8 +116,7 @@ TEST_F(MaterialTest, MaterialChoosesItsScalers) {
         {"4k3/8/8/8/4P3/8/8/1N2K3 w - -", bothSides<KnightPawnVsKingScaler>(), NO_SCALER},
         {"4k3/8/8/8/P3P3/8/8/2B1K3 w - -", bothSides<BishopPawnsScaler>(), NO_SCALER},
         // Each side with a lone bishop and pawns gets its own scaler.
-        {"4kb2/p7/8/8/P3P3/8/8/2B1K3 w - -", bothSides<BishopPawnsScaler>(),
-         bothSides<BishopPawnsScaler>()},
+        {"4kb2/p7/8/8/P3P3/8/8/2B1K3 w - -", bothSides<BishopPawnsScaler>(), bothSides<BishopPawnsScaler>()},
         {"4k3/8/8/2p5/3r4/8/8/Q3K3 w - -", bothSides<QueenVsRookPawnsScaler>(), NO_SCALER},
         {"4k3/8/8/8/P3P3/8/8/4K3 w - -", bothSides<PawnsVsKingScaler>(), NO_SCALER},
         {"4k3/3p4/8/8/4P3/8/8/4K3 w - -", bothSides<PawnVsPawnScaler>(), bothSides<PawnVsPawnScaler>()},
@@ -175,8 +173,7 @@ TEST_F(MaterialTest, PawnlessSideAFewPointsAheadIsScaledDown) {
 TEST_F(MaterialTest, SameMaterialSharesOneRecord) {
     const MaterialRecord* first = probeMaterial(*cache, boardFromFen(START_FEN));
     const MaterialRecord* second = probeMaterial(
-        *cache,
-        boardFromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq -"));
+        *cache, boardFromFen("r1bqk2r/ppp2ppp/2np1n2/2b1p3/2B1P3/2NP1N2/PPP2PPP/R1BQK2R w KQkq -"));
     EXPECT_EQ(first, second);
     EXPECT_EQ(second->key, boardFromFen(START_FEN).materialSignature);
 }

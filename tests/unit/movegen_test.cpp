@@ -361,14 +361,14 @@ TEST_F(MateQueriesTest, CheckmateNeedsCheckAndNoLegalReply) {
     };
     const Case cases[] = {
         {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", true},  // fool's mate
-        {"6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", false},                           // not in check
-        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", true},                            // back-rank mate
-        {"R5k1/5pp1/8/8/8/8/8/6K1 b - - 0 1", false},                           // h7 is free
-        {"R5k1/1b3ppp/8/8/8/8/8/6K1 b - - 0 1", false},                         // the bishop takes
-        {"R5k1/5ppp/8/8/8/8/1r6/6K1 b - - 0 1", false},                         // the rook interposes
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false},                              // stalemate
-        {"7k/5Npp/8/8/8/8/8/6K1 b - - 0 1", false},                             // g8 is free
-        {"6rk/5Npp/8/8/8/8/8/6K1 b - - 0 1", true},                             // smothered mate
+        {"6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", false},                             // not in check
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", true},                              // back-rank mate
+        {"R5k1/5pp1/8/8/8/8/8/6K1 b - - 0 1", false},                             // h7 is free
+        {"R5k1/1b3ppp/8/8/8/8/8/6K1 b - - 0 1", false},                           // the bishop takes
+        {"R5k1/5ppp/8/8/8/8/1r6/6K1 b - - 0 1", false},                           // the rook interposes
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", false},                                // stalemate
+        {"7k/5Npp/8/8/8/8/8/6K1 b - - 0 1", false},                               // g8 is free
+        {"6rk/5Npp/8/8/8/8/8/6K1 b - - 0 1", true},                               // smothered mate
     };
     for (const Case& c : cases) EXPECT_EQ(isCheckmate(boardFromFen(c.fen)), c.mate) << c.fen;
 }
@@ -380,9 +380,9 @@ TEST_F(MateQueriesTest, MateInOneForEitherSideLeavesBoardAsFound) {
         bool mateInOne;
     };
     const Case cases[] = {
-        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", WHITE, true},    // Ra8 mates
-        {"6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", WHITE, true},    // found through a passed turn
-        {"6k1/5pp1/8/8/8/8/8/R5K1 w - - 0 1", WHITE, false},   // h7 is free
+        {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", WHITE, true},   // Ra8 mates
+        {"6k1/5ppp/8/8/8/8/8/R5K1 b - - 0 1", WHITE, true},   // found through a passed turn
+        {"6k1/5pp1/8/8/8/8/8/R5K1 w - - 0 1", WHITE, false},  // h7 is free
         {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", BLACK, false},
         {"6k1/5ppp/8/8/8/8/5PPP/r5K1 w - - 0 1", WHITE, false},  // white to move is in check
         {"rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2", BLACK, true},  // Qh4

@@ -126,8 +126,8 @@ TEST_F(NotationUciInputTest, TextGivesTheMoveWord) {
 
 TEST_F(NotationUciInputTest, ShortOrOffTheBoardTextGivesNoMove) {
     const Board board = boardFromFen(START_FEN);
-    for (const char* text : {"", "e2", "e2e", "i2e4", "e2i4", "e0e4", "e2e9", "E2E4", "z9z9",
-                             "\xff\xff\xff\xff", "e2-e4"})
+    for (const char* text :
+         {"", "e2", "e2e", "i2e4", "e2i4", "e0e4", "e2e9", "E2E4", "z9z9", "\xff\xff\xff\xff", "e2-e4"})
         EXPECT_EQ(moveFromUci(board, text), NO_MOVE) << text;
 }
 

@@ -28,7 +28,8 @@ protected:
 
     bool currentValuesUnchanged() const {
         for (int i = 0; i < OPTION_COUNT; ++i)
-            if (std::string(options.records()[i].currentValue) != compiled.records()[i].currentValue) return false;
+            if (std::string(options.records()[i].currentValue) != compiled.records()[i].currentValue)
+                return false;
         return true;
     }
 
@@ -47,7 +48,8 @@ using OptionsRegistry = OptionsFixture;
 
 TEST_F(OptionsRegistry, StartsWithCurrentValuesEqualToDefaultsAndEndsWithMarker) {
     for (int i = 0; i < OPTION_COUNT; ++i)
-        EXPECT_STREQ(options.records()[i].currentValue, options.records()[i].defaultValue) << options.records()[i].name;
+        EXPECT_STREQ(options.records()[i].currentValue, options.records()[i].defaultValue)
+            << options.records()[i].name;
     EXPECT_EQ(options.records()[OPTION_COUNT].kind, OPTION_LIST_END);
 }
 
@@ -68,7 +70,10 @@ TEST_F(OptionsRegistry, FindsNamesWithoutRegardToCase) {
     EXPECT_EQ(options.find("multipv")->id, OptionId::MULTI_PV);
     EXPECT_EQ(options.find("uci_chess960")->id, OptionId::UCI_CHESS960);
     EXPECT_EQ(options.find("MOBILITY (MIDDLE GAME)")->id, OptionId::MOBILITY_MG);
-    for (const char* near : {"Hash ", " Hash", "Has", "", "Clear  Hash", "UCI\x7F" "Chess960", "Hash\xC3\xA9"})
+    for (const char* near : {"Hash ", " Hash", "Has", "", "Clear  Hash",
+                             "UCI\x7F"
+                             "Chess960",
+                             "Hash\xC3\xA9"})
         EXPECT_EQ(options.find(near), nullptr) << '"' << near << '"';
     EXPECT_EQ(options.find(std::string_view("Hash\0x", 6)), nullptr);
 }
@@ -134,7 +139,8 @@ TEST_F(OptionsConversion, ButtonIsConsumedOncePerPress) {
 TEST_F(OptionsConversion, PinnedOptionKeepsItsValueAgainstSetoption) {
     options.pin(OptionId::HASH, "4");
     options.pin(OptionId::CLEAR_HASH, "false");
-    for (const char* line : {"setoption name Hash value 100000", "setoption name Hash", "setoption name Clear Hash"})
+    for (const char* line :
+         {"setoption name Hash value 100000", "setoption name Hash", "setoption name Clear Hash"})
         runLine(line);
     EXPECT_EQ(options.text(OptionId::HASH), "4");
     EXPECT_FALSE(options.consumeButton(OptionId::CLEAR_HASH));
@@ -179,9 +185,9 @@ TEST_F(OptionsSetoption, PressingANonButtonStoresTrueWhichReadsAsZero) {
 }
 
 TEST_F(OptionsSetoption, IgnoresCommandsWithoutAName) {
-    for (const char* line : {"setoption", "setoption   ", "setoption name", "setoption name   ",
-                             "setoption Name Hash value 5", "setoption nam Hash value 5",
-                             "setoption value 5", "setoption Hash value 5"}) {
+    for (const char* line :
+         {"setoption", "setoption   ", "setoption name", "setoption name   ", "setoption Name Hash value 5",
+          "setoption nam Hash value 5", "setoption value 5", "setoption Hash value 5"}) {
         EXPECT_EQ(outputOf(line), "") << line;
         EXPECT_TRUE(currentValuesUnchanged()) << line;
     }

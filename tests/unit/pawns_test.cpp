@@ -108,8 +108,7 @@ const StructureCase STRUCTURE_CASES[] = {
     // a4: iso 20/35 +open 10/17.
     {"IsolatedRookPawn", "4k3/8/8/8/P7/8/8/4K3 w - -", -30, -52, "a4"},
     // e4: iso+open 51/60. e5: iso+open 51/60, dbl 34/40. Only e5 stays passed.
-    {"DoubledFrontPawnKeepsPassedRearPawnLosesIt", "4k3/8/8/4P3/4P3/8/8/4K3 w - -", -136, -160,
-     "e5"},
+    {"DoubledFrontPawnKeepsPassedRearPawnLosesIt", "4k3/8/8/4P3/4P3/8/8/4K3 w - -", -136, -160, "e5"},
     // d4: chain 18/16 (e3 directly behind); e3 is not chained by a pawn in front.
     {"ChainNeedsNeighbourOnSameOrPreviousRank", "4k3/8/8/8/3P4/4P3/8/4K3 w - -", 18, 16, "d4 e3"},
     // A neighbour two ranks behind neither chains nor isolates.
@@ -201,8 +200,7 @@ TEST_P(PawnsStormTest, WingStormValues) {
     EXPECT_EQ(record.queensideStorm[c.side], c.queenside);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pawns, PawnsStormTest, ::testing::ValuesIn(STORM_CASES),
-                         caseName<StormCase>);
+INSTANTIATE_TEST_SUITE_P(Pawns, PawnsStormTest, ::testing::ValuesIn(STORM_CASES), caseName<StormCase>);
 
 class PawnsCacheTest : public PawnsTest {};
 

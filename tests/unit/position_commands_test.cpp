@@ -60,7 +60,8 @@ TEST_F(PositionCommandTest, SetsTheRootBoard) {
         {"fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8q", "3rQ3/6k1/8/8/8/8/8/4K3 b - -"},
         {"fen 3r4/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7d8N", "3N4/6k1/8/8/8/8/8/4K3 b - -"},
         // En passant, also blocking a queen's check in a set-up position.
-        {"startpos moves e2e4 a7a6 e4e5 d7d5 e5d6", "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -"},
+        {"startpos moves e2e4 a7a6 e4e5 d7d5 e5d6",
+         "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -"},
         {"fen 8/8/8/1k6/3Pp3/8/8/4KQ2 b - d3 0 1 moves e4d3", "8/8/8/1k6/8/3p4/8/4KQ2 w - -"},
     };
     for (const PositionCase& c : cases) {
@@ -121,9 +122,9 @@ TEST_F(PositionCommandTest, MoveListStopsAtTheFirstMoveThatIsNotLegal) {
 TEST_F(PositionCommandTest, FailedFenKeepsTheBoardAndSkipsTheMoves) {
     position("startpos moves e2e4");
     const Key keyBefore = rootBoard.positionKey;
-    for (const char* arguments : {"fen xyz moves e7e5", "fen 8/8/8/8/8/8/8/8 w - - 0 1 moves e7e5",
-                                  "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1 moves e7e5",
-                                  "fen"}) {
+    for (const char* arguments :
+         {"fen xyz moves e7e5", "fen 8/8/8/8/8/8/8/8 w - - 0 1 moves e7e5",
+          "fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq - 0 1 moves e7e5", "fen"}) {
         position(arguments);
         EXPECT_EQ(rootBoard.toFen(), AFTER_E4) << arguments;
         EXPECT_EQ(rootBoard.positionKey, keyBefore) << arguments;

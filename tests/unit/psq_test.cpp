@@ -42,15 +42,12 @@ TEST_F(PieceSquareTablesTest, WithoutRandomnessHoldTheBaseValues) {
         Value mg;
         Value eg;
     } cases[] = {
-        {WHITE_KING, "e1", 225, 139},     {BLACK_KING, "e8", -225, -139},
-        {WHITE_KING, "g1", 328, 78},      {WHITE_KING, "a8", 98, 16},
-        {WHITE_PAWN, "d4", 268, 256},     {WHITE_PAWN, "e4", 268, 256},
-        {WHITE_PAWN, "a1", 0, 0},         {WHITE_PAWN, "h8", 0, 0},
-        {WHITE_PAWN, "f6", 210, 256},     {BLACK_PAWN, "e5", -268, -256},
-        {WHITE_KNIGHT, "a8", 650, 730},   {WHITE_KNIGHT, "g1", 730, 756},
-        {BLACK_KNIGHT, "b8", -730, -756}, {WHITE_BISHOP, "c6", 842, 832},
-        {WHITE_BISHOP, "f1", 792, 809},   {WHITE_ROOK, "h5", 1267, 1282},
-        {WHITE_ROOK, "e3", 1289, 1282},   {WHITE_QUEEN, "h1", 2560, 2499},
+        {WHITE_KING, "e1", 225, 139},     {BLACK_KING, "e8", -225, -139},    {WHITE_KING, "g1", 328, 78},
+        {WHITE_KING, "a8", 98, 16},       {WHITE_PAWN, "d4", 268, 256},      {WHITE_PAWN, "e4", 268, 256},
+        {WHITE_PAWN, "a1", 0, 0},         {WHITE_PAWN, "h8", 0, 0},          {WHITE_PAWN, "f6", 210, 256},
+        {BLACK_PAWN, "e5", -268, -256},   {WHITE_KNIGHT, "a8", 650, 730},    {WHITE_KNIGHT, "g1", 730, 756},
+        {BLACK_KNIGHT, "b8", -730, -756}, {WHITE_BISHOP, "c6", 842, 832},    {WHITE_BISHOP, "f1", 792, 809},
+        {WHITE_ROOK, "h5", 1267, 1282},   {WHITE_ROOK, "e3", 1289, 1282},    {WHITE_QUEEN, "h1", 2560, 2499},
         {WHITE_QUEEN, "d4", 2560, 2580},  {BLACK_QUEEN, "d8", -2560, -2540},
     };
     for (const auto& c : cases) {
@@ -89,7 +86,7 @@ TEST_F(PieceSquareTablesTest, RandomnessAddsDrawnNoiseWithinTheDeclaredRange) {
         const char* setting;
         int effective;
     } cases[] = {
-        {"1", 1},  {"3", 3},           {"10", 10},         {"11", 10},       {"2147483647", 10},
+        {"1", 1},  {"3", 3},           {"10", 10},          {"11", 10}, {"2147483647", 10},
         {"-5", 0}, {"-2147483648", 0}, {"99999999999", 10}, {"abc", 0},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@ TEST(RandomGenerator, ArraySeedingMatchesReferenceOutputs) {
     RandomGenerator generator;
     const uint32_t key[4] = {0x123, 0x234, 0x345, 0x456};
     generator.seedFromKeyArray(key, 4);
-    const uint32_t expected[10] = {1067595299U, 955945823U,  477289528U,  4107218783U, 4228976476U,
-                                   3344332714U, 3355579695U, 227628506U,  810200273U,  2591290167U};
+    const uint32_t expected[10] = {1067595299U, 955945823U,  477289528U, 4107218783U, 4228976476U,
+                                   3344332714U, 3355579695U, 227628506U, 810200273U,  2591290167U};
     for (uint32_t value : expected) EXPECT_EQ(generator.next32(), value);
 }
 

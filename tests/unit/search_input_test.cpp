@@ -32,10 +32,10 @@ Taken pollAll(const std::string& input, InputEnd atEnd) {
 }
 
 TEST(SearchInput, LinesAreMatchedByTheirStartAndIsreadyIsAnsweredAtOnce) {
-    const Taken taken = pollAll("go depth 3\nisready\nstopnow\nponderhit x\nd\nposition startpos\nquit\n",
-                                InputEnd::IGNORED);
-    EXPECT_EQ(taken.commands,
-              (std::vector<SearchCommand>{SearchCommand::STOP, SearchCommand::PONDERHIT, SearchCommand::QUIT}));
+    const Taken taken =
+        pollAll("go depth 3\nisready\nstopnow\nponderhit x\nd\nposition startpos\nquit\n", InputEnd::IGNORED);
+    EXPECT_EQ(taken.commands, (std::vector<SearchCommand>{SearchCommand::STOP, SearchCommand::PONDERHIT,
+                                                          SearchCommand::QUIT}));
     EXPECT_EQ(taken.sent, std::vector<std::string>{"readyok"});
 }
 

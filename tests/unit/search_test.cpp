@@ -94,7 +94,8 @@ TEST_F(SearchTest, StalemateIsZeroAndMatedIsPlyMinusMate) {
         Board board = boardFromFen(c.fen);
         board.reversibleCount = c.reversibleCount;
         transTable.clear();
-        EXPECT_EQ(nonPvSearch(board, 0, RAZOR_FREE_DEPTH, 3), c.expected) << c.fen << " " << c.reversibleCount;
+        EXPECT_EQ(nonPvSearch(board, 0, RAZOR_FREE_DEPTH, 3), c.expected)
+            << c.fen << " " << c.reversibleCount;
         transTable.clear();
         EXPECT_EQ(pvSearch(board, RAZOR_FREE_DEPTH, 3), c.expected) << c.fen << " " << c.reversibleCount;
     }
@@ -145,8 +146,13 @@ TEST_F(SearchTest, FirstRootMoveDroppingSinceLastIterationIsAProblem) {
         time.rootScored(lastIteration, NO_MOVE);
         for (int iteration = 2; iteration < state.iterationNumber; ++iteration) {
             time.iterationStarted(iteration);
-            time.iterationEnded({.iteration = iteration, .value = lastIteration, .bestMove = NO_MOVE,
-                                 .rootMoveCount = 20, .totalNodes = 0, .firstMoveNodes = 0, .elapsed = 0});
+            time.iterationEnded({.iteration = iteration,
+                                 .value = lastIteration,
+                                 .bestMove = NO_MOVE,
+                                 .rootMoveCount = 20,
+                                 .totalNodes = 0,
+                                 .firstMoveNodes = 0,
+                                 .elapsed = 0});
         }
         time.rootMoveStarted(2);
         searchPV(board, thread, stack, -VALUE_INFINITE, VALUE_INFINITE, 6, 1);
@@ -272,7 +278,11 @@ TEST_F(SearchTest, MoveExtensionSumsTheOptionsAndCapsAtOnePly) {
          [](SearchParameters& p) { p.checkExtension[0] = 1; }, 0},
         // Check and single reply together, capped at one ply.
         {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", false, true, false,
-         [](SearchParameters& p) { p.checkExtension[0] = 2; p.singleReplyExtension[0] = 2; }, 2},
+         [](SearchParameters& p) {
+             p.checkExtension[0] = 2;
+             p.singleReplyExtension[0] = 2;
+         },
+         2},
         // Black pawn to its seventh rank; promoting is not a push to the seventh.
         {"4k3/8/8/8/8/3p4/8/K7 b - - 0 1", "d3d2", false, false, false,
          [](SearchParameters& p) { p.pawnPush7thExtension[0] = 1; }, 1},
@@ -368,11 +378,11 @@ TEST_F(SearchTest, ThreatConnectedToTheReducedMove) {
         bool expected;
     };
     const Case cases[] = {
-        {"4k3/8/2n5/8/8/8/8/4K3 w - - 0 1", "b8c6", "c6d4", true},     // same piece again
-        {"2b1k3/8/8/3p4/8/8/8/4K3 w - - 0 1", "d7d5", "c8d7", true},   // to the square left
-        {"2b1k3/8/8/3p4/8/8/8/4K3 w - - 0 1", "d7d5", "c8g4", true},   // through the square left
-        {"2b1k3/8/5n2/8/8/8/8/4K3 w - - 0 1", "g8f6", "c8g4", true},   // moved piece protects
-        {"4r1k1/8/8/4n3/8/8/8/4K3 w - - 0 1", "a8e8", "e5c4", true},   // uncovers the king
+        {"4k3/8/2n5/8/8/8/8/4K3 w - - 0 1", "b8c6", "c6d4", true},    // same piece again
+        {"2b1k3/8/8/3p4/8/8/8/4K3 w - - 0 1", "d7d5", "c8d7", true},  // to the square left
+        {"2b1k3/8/8/3p4/8/8/8/4K3 w - - 0 1", "d7d5", "c8g4", true},  // through the square left
+        {"2b1k3/8/5n2/8/8/8/8/4K3 w - - 0 1", "g8f6", "c8g4", true},  // moved piece protects
+        {"4r1k1/8/8/4n3/8/8/8/4K3 w - - 0 1", "a8e8", "e5c4", true},  // uncovers the king
         {"4r1k1/8/8/4n3/8/8/8/4K3 w - - 0 1", "a8e8", "g8h8", false},
         {"2b1k3/8/5n2/8/8/8/8/4K3 w - - 0 1", "g8f6", "c8a6", false},
     };

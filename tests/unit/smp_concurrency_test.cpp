@@ -61,8 +61,7 @@ protected:
     }
 };
 
-class SmpConcurrencySearchTest : public SmpConcurrencyTest,
-                                 public ::testing::WithParamInterface<int> {};
+class SmpConcurrencySearchTest : public SmpConcurrencyTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SmpConcurrencySearchTest, MiddlegameSearchesGiveALegalMoveAndLeaveTheBoard) {
     const char* fens[] = {

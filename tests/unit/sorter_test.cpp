@@ -84,14 +84,17 @@ TEST_F(SorterTest, ReturnsEveryLegalMoveOnceOverPlayouts) {
             for (const Depth depth : {1, 3 * ONE_PLY}) {
                 const Move ttMove = anyMove();
                 const Move mateKiller = random() % 4 == 0 ? ttMove : anyMove();
-                ASSERT_EQ(sortedDrain(board, history, pvNode, ttMove, mateKiller, anyMove(), anyMove(), depth), legal)
+                ASSERT_EQ(
+                    sortedDrain(board, history, pvNode, ttMove, mateKiller, anyMove(), anyMove(), depth),
+                    legal)
                     << board.toFen();
             }
         }
         if (board.inCheck()) {
             // In check every depth uses the evasions.
             for (const Depth depth : {0, -ONE_PLY}) {
-                ASSERT_EQ(sortedDrain(board, history, false, anyMove(), NO_MOVE, NO_MOVE, NO_MOVE, depth), legal)
+                ASSERT_EQ(sortedDrain(board, history, false, anyMove(), NO_MOVE, NO_MOVE, NO_MOVE, depth),
+                          legal)
                     << board.toFen();
             }
         } else {
@@ -117,8 +120,8 @@ TEST_F(SorterTest, MainSequenceRunsHashKillerCapturesKillersHistoryThenLosingCap
     const Board board = boardFromFen(ORDER_FEN);
     history.recordSuccess(WHITE_KING, testMove("e1e2"), 10);
     history.recordSuccess(WHITE_ROOK, testMove("a1a4"), 5);
-    MoveSorter sorter(board, history, false, testMove("c3b5"), testMove("e4e5"), testMove("a1a2"), testMove("e1f1"),
-                      4 * ONE_PLY);
+    MoveSorter sorter(board, history, false, testMove("c3b5"), testMove("e4e5"), testMove("a1a2"),
+                      testMove("e1f1"), 4 * ONE_PLY);
     const std::vector<Move> moves = drain(sorter);
     ASSERT_EQ(moves.size(), legalMoveSet(board).size());
     const std::vector<Move> expectedStart =
@@ -154,7 +157,8 @@ TEST_F(SorterTest, MateKillerEqualToHashMoveIsDroppedAndACaptureKillerComesOnce)
 TEST_F(SorterTest, KillerNotPlayableHereIsNeverReturned) {
     // The e2 knight is pinned: its moves are generated but illegal.
     const Board board = boardFromFen("4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1");
-    MoveSorter sorter(board, history, false, NO_MOVE, NO_MOVE, testMove("e2c3"), testMove("a2a4"), 4 * ONE_PLY);
+    MoveSorter sorter(board, history, false, NO_MOVE, NO_MOVE, testMove("e2c3"), testMove("a2a4"),
+                      4 * ONE_PLY);
     EXPECT_EQ(sortedMoves(drain(sorter)), legalMoveSet(board));
 }
 

@@ -29,12 +29,52 @@ TEST(StopRules, StopRulesEndSearchesWithNothingLeftToDecide) {
         bool stop;
     } cases[] = {
         {"quiet", quietIteration(7), false},
-        {"one move, early", [] { auto f = quietIteration(5); f.rootMoveCount = 1; return f; }(), false},
-        {"one move", [] { auto f = quietIteration(6); f.rootMoveCount = 1; return f; }(), true},
-        {"no move", [] { auto f = quietIteration(6); f.rootMoveCount = 0; f.value = f.previousValue = -VALUE_INFINITE; return f; }(), true},
-        {"mate twice", [] { auto f = quietIteration(6); f.value = 29995; f.previousValue = -29900; return f; }(), true},
-        {"mate once", [] { auto f = quietIteration(6); f.value = 29995; f.previousValue = 29899; return f; }(), false},
-        {"mate twice, early", [] { auto f = quietIteration(5); f.value = 29995; f.previousValue = 29995; return f; }(), false},
+        {"one move, early",
+         [] {
+             auto f = quietIteration(5);
+             f.rootMoveCount = 1;
+             return f;
+         }(),
+         false},
+        {"one move",
+         [] {
+             auto f = quietIteration(6);
+             f.rootMoveCount = 1;
+             return f;
+         }(),
+         true},
+        {"no move",
+         [] {
+             auto f = quietIteration(6);
+             f.rootMoveCount = 0;
+             f.value = f.previousValue = -VALUE_INFINITE;
+             return f;
+         }(),
+         true},
+        {"mate twice",
+         [] {
+             auto f = quietIteration(6);
+             f.value = 29995;
+             f.previousValue = -29900;
+             return f;
+         }(),
+         true},
+        {"mate once",
+         [] {
+             auto f = quietIteration(6);
+             f.value = 29995;
+             f.previousValue = 29899;
+             return f;
+         }(),
+         false},
+        {"mate twice, early",
+         [] {
+             auto f = quietIteration(5);
+             f.value = 29995;
+             f.previousValue = 29995;
+             return f;
+         }(),
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(applyStopRules(c.facts).stop, c.stop) << c.name;
 }
@@ -49,12 +89,9 @@ TEST(StopRules, StopRulesEndEarlyOnAnObviousMove) {
         bool stop;
     } cases[] = {
         // targetTime 1000: /16 = 62, /32 = 31; 100000 nodes in all.
-        {"86% after 63 ms", 8, true, 86000, 63, true},
-        {"86% after 62 ms", 8, true, 86000, 62, false},
-        {"85% exactly", 8, true, 85000, 500, false},
-        {"99% after 32 ms", 8, true, 99000, 32, true},
-        {"99% after 31 ms", 8, true, 99000, 31, false},
-        {"not obvious", 8, false, 99000, 500, false},
+        {"86% after 63 ms", 8, true, 86000, 63, true},  {"86% after 62 ms", 8, true, 86000, 62, false},
+        {"85% exactly", 8, true, 85000, 500, false},    {"99% after 32 ms", 8, true, 99000, 32, true},
+        {"99% after 31 ms", 8, true, 99000, 31, false}, {"not obvious", 8, false, 99000, 500, false},
         {"iteration 7", 7, true, 99000, 500, false},
     };
     for (const auto& c : cases) {

@@ -69,8 +69,8 @@ TEST(Think, TimeAllocationFollowsTheClockRules) {
         {0, 0, 0, true, {0, 0}},
     };
     for (const AllotmentCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "T=" << c.clockTime << " I=" << c.increment
-                                        << " M=" << c.movesToGo << " ponder=" << c.ponderBonus);
+        SCOPED_TRACE(testing::Message() << "T=" << c.clockTime << " I=" << c.increment << " M=" << c.movesToGo
+                                        << " ponder=" << c.ponderBonus);
         const TimeAllotment got = allotTime(c.clockTime, c.increment, c.movesToGo, c.ponderBonus);
         EXPECT_EQ(got.targetTime, c.expected.targetTime);
         EXPECT_EQ(got.hardTimeLimit, c.expected.hardTimeLimit);
@@ -80,16 +80,14 @@ TEST(Think, TimeAllocationFollowsTheClockRules) {
 // Values a GUI would never send must neither trap (INT_MIN / -1) nor overflow.
 TEST(Think, TimeAllocationSaturatesExtremeClockValues) {
     EXPECT_EQ(allotTime(INT32_MIN, 0, -1, false), (TimeAllotment{INT32_MIN, INT32_MIN}));
-    EXPECT_EQ(allotTime(INT32_MAX, INT32_MAX, 0, true),
-              (TimeAllotment{INT32_MAX - 100, INT32_MAX - 100}));
+    EXPECT_EQ(allotTime(INT32_MAX, INT32_MAX, 0, true), (TimeAllotment{INT32_MAX - 100, INT32_MAX - 100}));
     EXPECT_EQ(allotTime(INT32_MIN, 0, 1, false), (TimeAllotment{INT32_MIN, INT32_MIN}));
     EXPECT_EQ(allotTime(INT32_MAX, 0, 1, true).hardTimeLimit, INT32_MAX / 2);
 }
 
 // ---- Parsing "go" ----------------------------------------------------------
 
-constexpr const char* BLACK_TO_MOVE_FEN =
-    "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+constexpr const char* BLACK_TO_MOVE_FEN = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
 
 class ThinkParseTest : public EngineTablesTest {
 protected:
@@ -145,8 +143,7 @@ TEST_F(ThinkParseTest, OnlyTheClockOfTheSideToMoveIsKept) {
 }
 
 TEST_F(ThinkParseTest, EveryLimitIsReadAndAValueGivenTwiceKeepsTheLast) {
-    const SearchLimits limits =
-        parse("depth 3 nodes 5000 movetime 250 ponder infinite depth 7 nodes 100");
+    const SearchLimits limits = parse("depth 3 nodes 5000 movetime 250 ponder infinite depth 7 nodes 100");
     EXPECT_EQ(limits.depth, 7);
     EXPECT_EQ(limits.nodes, 100);
     EXPECT_EQ(limits.moveTime, 250);
@@ -166,8 +163,12 @@ TEST_F(ThinkParseTest, NumbersAreReadLikeStrtolAndWrappedTo32Bits) {
         int32_t depth;
     };
     const Case cases[] = {
-        {"depth 12", 12}, {"depth -3", -3},        {"depth +5", 5},
-        {"depth 12abc", 12}, {"depth abc", 0},     {"depth 4294967297", 1},
+        {"depth 12", 12},
+        {"depth -3", -3},
+        {"depth +5", 5},
+        {"depth 12abc", 12},
+        {"depth abc", 0},
+        {"depth 4294967297", 1},
         {"depth 2147483648", INT32_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(parse(c.text).depth, c.depth) << c.text;
@@ -188,8 +189,7 @@ TEST_F(ThinkParseTest, UnknownTokensAreSkipped) {
 }
 
 TEST_F(ThinkParseTest, SearchMovesTakeTheRestOfTheLine) {
-    EXPECT_EQ(listedMoves(parse("searchmoves e2e4 d2d4")),
-              (std::vector<Move>{uci("e2e4"), uci("d2d4")}));
+    EXPECT_EQ(listedMoves(parse("searchmoves e2e4 d2d4")), (std::vector<Move>{uci("e2e4"), uci("d2d4")}));
     // Keywords after "searchmoves" are move tokens too, not limits.
     const SearchLimits limits = parse("depth 3 searchmoves g1f3 depth 9");
     EXPECT_EQ(limits.depth, 3);
@@ -233,10 +233,15 @@ TEST_F(ThinkLimitsTest, OnlyAClockSearchKeepsTheClockRules) {
         bool noClockLimits;
     };
     const Case cases[] = {
-        {"wtime 60000 btime 60000", false}, {"", false},
+        {"wtime 60000 btime 60000", false},
+        {"", false},
         {"wtime 60000 winc 100 movestogo 5", false},
-        {"infinite", true}, {"movetime 1000", true}, {"depth 5", true}, {"nodes 100000", true},
-        {"wtime 60000 depth 5", true}, {"ponder wtime 60000", false},
+        {"infinite", true},
+        {"movetime 1000", true},
+        {"depth 5", true},
+        {"nodes 100000", true},
+        {"wtime 60000 depth 5", true},
+        {"ponder wtime 60000", false},
     };
     for (const Case& c : cases) {
         apply(c.arguments);
@@ -263,8 +268,8 @@ TEST_F(ThinkLimitsTest, ANodeLimitShortensThePollInterval) {
         int pollInterval;
     };
     // A negative count still polls at every node, so "stop" is always read.
-    const Case cases[] = {{"", 1024}, {"nodes 100", 100}, {"nodes 1024", 1024},
-                          {"nodes 90000", 1024}, {"nodes -5", 1}};
+    const Case cases[] = {
+        {"", 1024}, {"nodes 100", 100}, {"nodes 1024", 1024}, {"nodes 90000", 1024}, {"nodes -5", 1}};
     for (const Case& c : cases) {
         apply(c.arguments);
         EXPECT_EQ(state.pollInterval, c.pollInterval) << c.arguments;
@@ -489,7 +494,8 @@ TEST_F(ThinkRequestTest, ClockTimesAreAllottedFromTheOptionsAtEachRequest) {
 
 TEST_F(ThinkRequestTest, CastlingNotationFollowsTheOptionAtEachRequest) {
     ASSERT_TRUE(board.setFromFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
-    for (const auto& [chess960, answer] : {std::pair{"true", "bestmove e1h1"}, std::pair{"false", "bestmove e1g1"}}) {
+    for (const auto& [chess960, answer] :
+         {std::pair{"true", "bestmove e1h1"}, std::pair{"false", "bestmove e1g1"}}) {
         options.set(OptionId::UCI_CHESS960, chess960);
         testing::internal::CaptureStdout();
         go("depth 1 searchmoves e1g1");
@@ -535,7 +541,8 @@ TEST_F(ThinkRequestTest, IdleTimeStaysWithinTheSearchThatWaited) {
     const SearchOutcome outcome = runSearchRequest(session, board, limits, InputEnd::IGNORED);
     testing::internal::GetCapturedStdout();
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     EXPECT_GE(outcome.idleMicroseconds, 0);
     EXPECT_LE(outcome.idleMicroseconds, 2 * elapsed);
 }
@@ -574,8 +581,8 @@ TEST_F(ThinkRequestTest, NodeCeilingEndsEverySearchWhateverItsLimits) {
     constexpr int64_t MOST_NODES_PAST_IT = 2048;  // two polls' worth
     options.set(OptionId::THREADS, "1");
     options.set(OptionId::OWN_BOOK, "false");
-    for (const char* arguments :
-         {"infinite", "ponder", "depth 60 movetime 1000000", "nodes 1000000", "wtime 1000000 btime 1000000"}) {
+    for (const char* arguments : {"infinite", "ponder", "depth 60 movetime 1000000", "nodes 1000000",
+                                  "wtime 1000000 btime 1000000"}) {
         TokenReader reader(arguments);
         SearchLimits limits = parseGoCommand(reader, board);
         limits.nodeCeiling = CEILING;
@@ -599,7 +606,8 @@ TEST_F(ThinkRequestTest, SearchLogRecordsTheRequestAndIsClosedAfterwards) {
     std::stringstream contents;
     contents << file.rdbuf();
     const std::string text = contents.str();
-    EXPECT_EQ(text.find("Searching: " + board.toFen() + "\n"
+    EXPECT_EQ(text.find("Searching: " + board.toFen() +
+                        "\n"
                         "infinite: 0 ponder: 0 time: 60000 increment: 500 moves to go: 9\n"),
               0u)
         << text;

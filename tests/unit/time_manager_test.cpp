@@ -27,8 +27,13 @@ protected:
         time.rootMoveStarted(3);
     }
     static IterationEnd endOf(int iteration) {
-        return {.iteration = iteration, .value = SCORED, .bestMove = NO_MOVE, .rootMoveCount = 20,
-                .totalNodes = 100000, .firstMoveNodes = 10000, .elapsed = 10};
+        return {.iteration = iteration,
+                .value = SCORED,
+                .bestMove = NO_MOVE,
+                .rootMoveCount = 20,
+                .totalNodes = 100000,
+                .firstMoveNodes = 10000,
+                .elapsed = 10};
     }
     void SetUp() override { startOnClock(5000); }
 };

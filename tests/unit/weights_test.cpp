@@ -79,8 +79,7 @@ TEST_F(WeightsTest, DefaultCurveIsQuadraticThenSlopeLimitedThenCapped) {
     for (int units = 39; units <= 61; ++units)
         EXPECT_EQ(kingDangerCurve[units], 577 + 30 * (units - 38)) << units;
     EXPECT_EQ(kingDangerCurve[61], 1267);
-    for (int units = 62; units < KING_DANGER_UNITS; ++units)
-        EXPECT_EQ(kingDangerCurve[units], 1280) << units;
+    for (int units = 62; units < KING_DANGER_UNITS; ++units) EXPECT_EQ(kingDangerCurve[units], 1280) << units;
 }
 
 // Linear with coefficient 40 is steeper than the limit 30 from the first step.

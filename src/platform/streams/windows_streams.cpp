@@ -44,7 +44,8 @@ void writeOutputBytes(OutputStream stream, std::string_view text) {
         GetStdHandle(stream == OutputStream::STANDARD_OUTPUT ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
     while (!text.empty()) {
         DWORD written = 0;
-        if (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written == 0)
+        if (!WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+            written == 0)
             return;
         text.remove_prefix(written);
     }

@@ -25,11 +25,11 @@ struct SplitNode {
     std::atomic<Value> beta;
     std::atomic<Value> bestValue;
     bool pvNode;
-    bool mateThreat;    // the master's null move found a mate threat
-    Value approximate;  // the master's approximate evaluation, for value futility
-    int master;     // the id of the thread that opened the node
+    bool mateThreat;                          // the master's null move found a mate threat
+    Value approximate;                        // the master's approximate evaluation, for value futility
+    int master;                               // the id of the thread that opened the node
     std::atomic<int> recruited[MAX_THREADS];  // [thread id]: 1 while the thread works here as a recruit
-    SpinLock lock;  // sorter, moveCount, results and the bookkeeping
+    SpinLock lock;                            // sorter, moveCount, results and the bookkeeping
     MoveSorter* sorter;
     int moveCount;
     std::atomic<int> workerCount;  // threads still working here, master included

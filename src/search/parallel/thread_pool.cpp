@@ -33,7 +33,8 @@ constexpr int PROGRESS_CHECK_ROUNDS = 1024;
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
 
 int64_t idleClockMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -67,8 +68,8 @@ bool opensBelow(const SplitNode& node, const SplitNode& waitNode) {
 // room for one more thread. Under the node's lock.
 bool welcomesLateRecruit(const SplitNode& node, int maxThreadsPerSplit) {
     const int workerCount = node.workerCount.load(std::memory_order_relaxed);
-    return workerCount != 0 && workerCount < maxThreadsPerSplit && !node.cutoff.load(std::memory_order_relaxed) &&
-           !node.sorter->finished;
+    return workerCount != 0 && workerCount < maxThreadsPerSplit &&
+           !node.cutoff.load(std::memory_order_relaxed) && !node.sorter->finished;
 }
 
 void assignWork(SplitNode& node, WorkerThread& thread) {
@@ -104,7 +105,8 @@ bool ThreadPool::mayRecruit(const WorkerThread& master, int candidate) const {
     const int owned = worker.ownedSplitCount.load(std::memory_order_relaxed);
     // A thread waiting for its own split node helps only the threads working for it.
     return owned == 0 || master.search->params.threadCount == 2 ||
-           workers->splitNodes[candidate][owned - 1].recruited[master.id].load(std::memory_order_relaxed) != 0;
+           workers->splitNodes[candidate][owned - 1].recruited[master.id].load(std::memory_order_relaxed) !=
+               0;
 }
 
 bool ThreadPool::mustSleep(int threadId) const {
@@ -174,7 +176,8 @@ bool ThreadPool::workingThreadsProgress(const WorkerThread& thread, int64_t* see
     for (int id = 0; id < threadCount; ++id) {
         const WorkerThread& other = records[id];
         const int64_t nodes = other.nodes.load(std::memory_order_relaxed);
-        if (id != thread.id && !other.idle.load(std::memory_order_relaxed) && nodes == seen[id]) progress = false;
+        if (id != thread.id && !other.idle.load(std::memory_order_relaxed) && nodes == seen[id])
+            progress = false;
         seen[id] = nodes;
     }
     return progress;
@@ -232,7 +235,8 @@ void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode)
         // A worker may still be in the wait it began during an earlier search:
         // only the part within this search counts.
         const int64_t counted = std::max<int64_t>(
-            0, idleClockMicroseconds() - std::max(idleStart, searchStartMicroseconds.load(std::memory_order_relaxed)));
+            0, idleClockMicroseconds() -
+                   std::max(idleStart, searchStartMicroseconds.load(std::memory_order_relaxed)));
         thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + counted,
                                       std::memory_order_relaxed);
     }

@@ -32,7 +32,8 @@ StopDecision applyStopRules(const IterationFacts& facts) {
     const int iteration = facts.iteration;
     bool stop = false;
     if (iteration >= FIRST_DECISIVE_ITERATION) {
-        const bool mateTwice = std::abs(facts.value) >= MATE_BOUND && std::abs(facts.previousValue) >= MATE_BOUND;
+        const bool mateTwice =
+            std::abs(facts.value) >= MATE_BOUND && std::abs(facts.previousValue) >= MATE_BOUND;
         stop = facts.rootMoveCount == 1 || mateTwice;
     }
     if (iteration >= FIRST_OBVIOUS_MOVE_ITERATION && facts.bestIsObvious) {
@@ -47,8 +48,8 @@ StopDecision applyStopRules(const IterationFacts& facts) {
         bonusTime = int64_t{facts.switches} * (facts.targetTime / SWITCH_BONUS_DIVISOR) +
                     int64_t{facts.previousSwitches} * (facts.targetTime / PREVIOUS_SWITCH_BONUS_DIVISOR);
     bonusTime = std::clamp<int64_t>(bonusTime, INT32_MIN, INT32_MAX);
-    if (facts.elapsed > (int64_t{facts.targetTime} + bonusTime) * ITERATION_BUDGET_NUMERATOR /
-                            ITERATION_BUDGET_DENOMINATOR)
+    if (facts.elapsed >
+        (int64_t{facts.targetTime} + bonusTime) * ITERATION_BUDGET_NUMERATOR / ITERATION_BUDGET_DENOMINATOR)
         stop = true;
     return {stop, static_cast<int32_t>(bonusTime)};
 }

@@ -27,8 +27,8 @@ constexpr int64_t PONDER_BONUS_DIVISOR = 4;
 constexpr int64_t CLOCK_SAFETY_MARGIN_MS = 50;
 
 int32_t saturateToInt32(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace

@@ -24,21 +24,21 @@ TimeAllotment allotTime(int32_t clockTime, int32_t increment, int32_t movesToGo,
 struct IterationFacts {
     int iteration;
     int rootMoveCount;
-    Value value;              // this iteration's root value
-    Value previousValue;      // the previous iteration's
-    bool bestIsObvious;       // the root line starts with the obvious move
+    Value value;          // this iteration's root value
+    Value previousValue;  // the previous iteration's
+    bool bestIsObvious;   // the root line starts with the obvious move
     int64_t totalNodes;
-    int64_t firstMoveNodes;   // cumulative nodes of the first root entry
+    int64_t firstMoveNodes;  // cumulative nodes of the first root entry
     int32_t elapsed;
     int32_t targetTime;
     int32_t bonusTime;
-    int switches;             // best-move changes in this iteration
-    int previousSwitches;     // and in the one before
+    int switches;          // best-move changes in this iteration
+    int previousSwitches;  // and in the one before
 };
 
 struct StopDecision {
     bool stop;
-    int32_t bonusTime;        // the bonus time from now on
+    int32_t bonusTime;  // the bonus time from now on
 };
 
 StopDecision applyStopRules(const IterationFacts& facts);

@@ -117,7 +117,8 @@ struct TransTable {
     // `writes` is the calling thread's batch.
     void save(Key key, Value value, Depth depth, Move move, ScoreKind kind, FreshWriteBatch& writes);
     bool probe(Key key, TransHit& hit) const;
-    void save(const Board& board, Value value, Depth depth, Move move, ScoreKind kind, FreshWriteBatch& writes) {
+    void save(const Board& board, Value value, Depth depth, Move move, ScoreKind kind,
+              FreshWriteBatch& writes) {
         save(board.positionKey, value, depth, move, kind, writes);
     }
     bool probe(const Board& board, TransHit& hit) const { return probe(board.positionKey, hit); }

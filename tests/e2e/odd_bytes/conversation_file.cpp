@@ -47,7 +47,8 @@ std::vector<FileConversation> readConversationFile(const std::string& path) {
             std::string& into = line[0] == '>' ? conversations.back().input : conversations.back().expected;
             into += unescape(line.substr(2)) + "\n";
         } else {
-            throw std::runtime_error(path + ": a line that is none of \"== \", \"> \", \"< \" or a comment: " + line);
+            throw std::runtime_error(
+                path + ": a line that is none of \"== \", \"> \", \"< \" or a comment: " + line);
         }
     }
     return conversations;

@@ -31,7 +31,9 @@ TEST_P(OddBytesConversation, IsAnsweredByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(Conversations, OddBytesConversation,
                          testing::ValuesIn(readConversationFile(ODD_BYTES_CONVERSATIONS)),
-                         [](const testing::TestParamInfo<FileConversation>& param) { return param.param.name; });
+                         [](const testing::TestParamInfo<FileConversation>& param) {
+                             return param.param.name;
+                         });
 
 }  // namespace
 
