@@ -5,6 +5,7 @@
 // defaults, as for a search, so king safety and space are counted.
 //   kestrow-evalbench [rounds]
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -111,7 +112,7 @@ int main(int argc, char* argv[]) {
 
     const double evaluations = static_cast<double>(rounds) * static_cast<double>(boards.size());
     const auto perSecond = static_cast<int64_t>(evaluations / evalSeconds);
-    const auto probeShare = static_cast<int>(100.0 * probeSeconds / evalSeconds + 0.5);
+    const auto probeShare = static_cast<int>(std::lround(100.0 * probeSeconds / evalSeconds));
     sendLine(std::to_string(static_cast<int64_t>(evaluations)) + " evaluations, " +
              std::to_string(perSecond) + " evals/s, cache probes " + std::to_string(probeShare) +
              "% of evaluation time (checksum " + std::to_string(checksum) + ")");

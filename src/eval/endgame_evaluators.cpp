@@ -88,13 +88,13 @@ Value RookVsPawnEvaluator::apply(const Board& board) const {
     const int strongToMove = sideToMoveBonus(board, strongSide);
     const int strongKingToPawn = chebyshevDistance(strongKing, pawn);
 
+    // The rook wins where the stronger king blocks the pawn's path, or where the
+    // weaker king is too far away to support its pawn.
+    const bool strongKingBlocks = fileOf(strongKing) == fileOf(pawn) && strongKing < pawn;
+    const bool weakKingTooFar =
+        chebyshevDistance(weakKing, pawn) - (1 - strongToMove) >= 3 && chebyshevDistance(weakKing, rook) >= 3;
     Value value;
-    if (fileOf(strongKing) == fileOf(pawn) && strongKing < pawn) {
-        // The stronger king blocks the pawn's path.
-        value = ROOK_BEATS_PAWN - strongKingToPawn;
-    } else if (chebyshevDistance(weakKing, pawn) - (1 - strongToMove) >= 3 &&
-               chebyshevDistance(weakKing, rook) >= 3) {
-        // The weaker king is too far away to support its pawn.
+    if (strongKingBlocks || weakKingTooFar) {
         value = ROOK_BEATS_PAWN - strongKingToPawn;
     } else if (weakKing < FOURTH_RANK_START && chebyshevDistance(weakKing, pawn) == 1 &&
                strongKing >= FOURTH_RANK_START && strongKingToPawn - strongToMove >= 3) {

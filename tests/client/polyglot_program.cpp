@@ -11,7 +11,7 @@ std::string polyglotPath() {
     std::string folder;
     while (std::getline(folders, folder, ':')) {
         if (folder.empty()) continue;
-        const std::string candidate = folder + "/polyglot";
+        std::string candidate = folder + "/polyglot";
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return "";

@@ -66,7 +66,7 @@ public:
     // bytes, and returns its path.
     std::string write(const std::string& name, const std::vector<BookRecord>& records,
                       const std::string& trailing = "") {
-        const std::string path = pathOf(name);
+        std::string path = pathOf(name);
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bookBytes(records) + trailing;
         written_.push_back(path);
         return path;

@@ -70,10 +70,7 @@ TEST_F(OptionsRegistry, FindsNamesWithoutRegardToCase) {
     EXPECT_EQ(options.find("multipv")->id, OptionId::MULTI_PV);
     EXPECT_EQ(options.find("uci_chess960")->id, OptionId::UCI_CHESS960);
     EXPECT_EQ(options.find("MOBILITY (MIDDLE GAME)")->id, OptionId::MOBILITY_MG);
-    for (const char* near : {"Hash ", " Hash", "Has", "", "Clear  Hash",
-                             "UCI\x7F"
-                             "Chess960",
-                             "Hash\xC3\xA9"})
+    for (const char* near : {"Hash ", " Hash", "Has", "", "Clear  Hash", "UCI\177Chess960", "Hash\xC3\xA9"})
         EXPECT_EQ(options.find(near), nullptr) << '"' << near << '"';
     EXPECT_EQ(options.find(std::string_view("Hash\0x", 6)), nullptr);
 }
