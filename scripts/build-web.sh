@@ -37,7 +37,7 @@ memory_flags=(-sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=4GB)
 thread_flags=(-pthread -sPTHREAD_POOL_SIZE=8 -sDEFAULT_PTHREAD_STACK_SIZE=8MB)
 
 emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
-  -DKESTROW_WERROR="${KESTROW_WERROR:-OFF}" -DCMAKE_CXX_FLAGS="-pthread" \
+  -DCMAKE_CXX_FLAGS="-pthread" \
   -DCMAKE_EXE_LINKER_FLAGS="${memory_flags[*]} ${thread_flags[*]} -sEXIT_RUNTIME -sENVIRONMENT=node,worker" >/dev/null
 cmake --build "$build" -j "$jobs" --target talvik kestrow-perft kestrow-searchbench
 [[ ${1:-} == --tools-only ]] && exit 0
@@ -58,8 +58,7 @@ em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${thread_flags[@]}" "${memory_flags[
 # the stack then carry the cost, and evaluate and operator new are left out:
 # they are hot and never wait (their calls through pointers made them look as
 # if they might).
-emcmake cmake -S "$root" -B "$build-st" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF \
-  -DKESTROW_WERROR="${KESTROW_WERROR:-OFF}" >/dev/null
+emcmake cmake -S "$root" -B "$build-st" -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build-st" -j "$jobs" --target talvik
 em++ -std=c++20 -O3 -DNDEBUG -I"$root/src" "${memory_flags[@]}" \
   -sASYNCIFY "-sASYNCIFY_REMOVE=['evaluate*','operator new*']" \

@@ -16,8 +16,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fen_moves_fuzz book_fuzz command_loop_fuzz)
 hang_seconds=30
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON -DBUILD_TESTING=OFF \
-  -DKESTROW_WERROR="${KESTROW_WERROR:-OFF}"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROW_FUZZ=ON -DBUILD_TESTING=OFF
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 
 output=build-fuzz/findings

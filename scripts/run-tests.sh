@@ -18,15 +18,16 @@ trap 'status=$?; [ "$status" -eq 0 ] || echo "FAILED: $step (exit status $status
 # Cheap checks first: the sources as .clang-format lays them out.
 ./scripts/check-format.sh
 
-# Every build of this command treats compiler warnings as errors: the ones
-# made here, and through the variable the fuzz, port and WebAssembly builds.
+# Every build of this command treats compiler warnings as errors: CMake reads
+# the variable when it configures the builds made here, the fuzz targets, the
+# ports and the WebAssembly build.
 export KESTROW_WERROR=ON
 
 step="the Release build and its tests"
 
 # The build folder may be shared with the engine-only build, so the tests are
 # switched on explicitly.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON -DKESTROW_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -35,7 +36,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 step="the installation check"
 ./scripts/check-install.sh install build
 step="the Debian package and its check"
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF -DKESTROW_WERROR=ON
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DKESTROW_PORTABLE=ON -DBUILD_TESTING=OFF
 cmake --build build-package -j "$jobs"
 rm -f build-package/talvik_*.deb
 (cd build-package && cpack -G DEB)
@@ -44,14 +45,14 @@ rm -f build-package/talvik_*.deb
 # This build indexes the slider tables by magic multiplication, so that the
 # tests cover both ways of indexing them.
 step="the AddressSanitizer and UndefinedBehaviorSanitizer build and its tests"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined -DKESTROW_PEXT=OFF -DKESTROW_WERROR=ON
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=address,undefined -DKESTROW_PEXT=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -LE deep
 
 # The tests of what search threads share, and the soak games, run once more
 # under ThreadSanitizer, which stops the run at its first report.
 step="the ThreadSanitizer build and its tests"
-cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=thread -DKESTROW_WERROR=ON
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DKESTROW_SANITIZE=thread
 cmake --build build-tsan -j "$jobs" --target unit_tests soak_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -R 'Concurrency' --no-tests=error --output-on-failure
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan -L soak --no-tests=error --output-on-failure

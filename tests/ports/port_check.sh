@@ -93,7 +93,7 @@ converse() {
 case "$check" in
 build)
   cmake -S "$source_dir" -B "$folder" -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchains/$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTROW_LTO=OFF -DKESTROW_WERROR="${KESTROW_WERROR:-OFF}" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKESTROW_LTO=OFF >/dev/null
   cmake --build "$folder" -j "${PORT_BUILD_JOBS:-1}" --target kestrow kestrow-perft kestrow-searchbench
   if [ "$port" = windows ]; then
     # Only system libraries: the executable runs with no DLL beside it.
