@@ -7,6 +7,19 @@ import { parseInfoLine } from './uci-info.mjs';
 
 const STORAGE_KEY = 'talvik-analysis';
 
+// The lines of one report start with different moves, but while a new report
+// comes in line by line, its first lines and the last ones of the report
+// before may start alike: only the newer of such lines is shown.
+function distinctLines(infos) {
+  const firstMoves = new Set();
+  return infos.filter((info) => {
+    const first = info.pv[0];
+    if (first !== undefined && firstMoves.has(first)) return false;
+    firstMoves.add(first);
+    return true;
+  });
+}
+
 export class Analysis {
   // onLines(fen, infos): the lines to show; onState(text): what the engine does.
   constructor(session, { onLines, onState, fallback = () => [] }) {
@@ -39,7 +52,8 @@ export class Analysis {
     const sameSearch = fen === this.searching && !this.paused;
     this.fen = fen;
     this.over = over;
-    this.onLines(fen, this.known.get(fen) ?? this.fallback(fen));
+    const known = this.known.get(fen);
+    this.onLines(fen, known ? distinctLines(known) : this.fallback(fen));
     // The position shown again while its search runs: the search goes on.
     if (!sameSearch) this.restart();
   }
@@ -76,7 +90,7 @@ export class Analysis {
       const kept = this.known.get(fen);
       if (kept && kept[0] && kept !== fresh && (fresh[0]?.depth ?? 0) < kept[0].depth) return;
       this.known.set(fen, fresh);
-      this.onLines(fen, fresh);
+      this.onLines(fen, distinctLines(fresh));
     });
   }
 }
