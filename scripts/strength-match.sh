@@ -1,0 +1,34 @@
+#!/bin/sh
+# One match of the README's strength table, under its conditions: 10 seconds a
+# game plus 0.1 a move, the match runner's balanced openings, adjudication,
+# books off, 32 MB tables. Against a Debian opponent the engine plays with one
+# thread and without pondering; "defaults" plays it at its own defaults
+# (Threads 2, pondering) against Toga II, which ponders too.
+#   scripts/strength-match.sh toga2|gnuchess|ethereal|defaults [runner options]
+# Runner options follow, for example: --games 200 --seed 41 --pgn toga.pgn
+# KESTROW (default build/kestrow) chooses the engine, MATCH_DIR (default
+# ../shared/match, after "npm ci" there) the runner.
+set -eu
+
+usage="usage: $0 toga2|gnuchess|ethereal|defaults [runner options]"
+[ $# -ge 1 ] || { echo "$usage" >&2; exit 2; }
+opponent=$1
+shift
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+match_dir=${MATCH_DIR:-$root/../shared/match}
+engine=$(realpath "${KESTROW:-$root/build/kestrow}")
+one_thread="option.Threads=1 option.Hash=32 option.Ponder=false option.OwnBook=false"
+toga="/usr/games/toga2 option.Hash=32 option.OwnBook=false"
+ponder=
+
+case $opponent in
+  toga2) player="$engine $one_thread" rival=$toga ;;
+  gnuchess) player="$engine $one_thread" rival="/usr/games/gnuchess --uci option.Hash=32 option.OwnBook=false" ;;
+  ethereal) player="$engine $one_thread" rival="/usr/games/ethereal-chess option.Threads=1 option.Hash=32" ;;
+  defaults) player="$engine option.OwnBook=false" rival=$toga ponder=--ponder ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
+
+exec node "$match_dir/match.mjs" --engine1 "$player" --engine2 "$rival" \
+  --tc 10+0.1 --openings "$match_dir/openings.fen" --adjudicate $ponder "$@"
