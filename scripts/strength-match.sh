@@ -17,18 +17,18 @@ shift
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 match_dir=${MATCH_DIR:-$root/../shared/match}
-engine=$(realpath "${KESTROW:-$root/build/kestrow}")
 one_thread="option.Threads=1 option.Hash=32 option.Ponder=false option.OwnBook=false"
 toga="/usr/games/toga2 option.Hash=32 option.OwnBook=false"
 ponder=
 
 case $opponent in
-  toga2) player="$engine $one_thread" rival=$toga ;;
-  gnuchess) player="$engine $one_thread" rival="/usr/games/gnuchess --uci option.Hash=32 option.OwnBook=false" ;;
-  ethereal) player="$engine $one_thread" rival="/usr/games/ethereal-chess option.Threads=1 option.Hash=32" ;;
-  defaults) player="$engine option.OwnBook=false" rival=$toga ponder=--ponder ;;
+  toga2) settings=$one_thread rival=$toga ;;
+  gnuchess) settings=$one_thread rival="/usr/games/gnuchess --uci option.Hash=32 option.OwnBook=false" ;;
+  ethereal) settings=$one_thread rival="/usr/games/ethereal-chess option.Threads=1 option.Hash=32" ;;
+  defaults) settings=option.OwnBook=false rival=$toga ponder=--ponder ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
+engine=$(realpath "${KESTROW:-$root/build/kestrow}")
 
-exec node "$match_dir/match.mjs" --engine1 "$player" --engine2 "$rival" \
+exec node "$match_dir/match.mjs" --engine1 "$engine $settings" --engine2 "$rival" \
   --tc 10+0.1 --openings "$match_dir/openings.fen" --adjudicate $ponder "$@"
