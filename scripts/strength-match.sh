@@ -2,8 +2,10 @@
 # One match of the README's strength table, under its conditions: 10 seconds a
 # game plus 0.1 a move, the match runner's balanced openings, adjudication,
 # books off, 32 MB tables. Against a Debian opponent the engine plays with one
-# thread and without pondering; "defaults" plays it at its own defaults
-# (Threads 2, pondering) against Toga II, which ponders too.
+# thread and without pondering; "defaults" plays it at the defaults of a
+# two-core machine (Threads 2, Minimum Split Depth 4, pondering; the first two
+# are set, since their defaults follow the processor count) against Toga II,
+# which ponders too.
 #   scripts/strength-match.sh toga2|gnuchess|ethereal|defaults [runner options]
 # Runner options follow, for example: --games 200 --seed 41 --pgn toga.pgn
 # KESTROW (default build/kestrow) chooses the engine, MATCH_DIR (default
@@ -25,7 +27,7 @@ case $opponent in
   toga2) settings=$one_thread rival=$toga ;;
   gnuchess) settings=$one_thread rival="/usr/games/gnuchess --uci option.Hash=32 option.OwnBook=false" ;;
   ethereal) settings=$one_thread rival="/usr/games/ethereal-chess option.Threads=1 option.Hash=32" ;;
-  defaults) settings=option.OwnBook=false rival=$toga ponder=--ponder ;;
+  defaults) settings="option.Threads=2 'option.Minimum Split Depth=4' option.OwnBook=false" rival=$toga ponder=--ponder ;;
   *) echo "$usage" >&2; exit 2 ;;
 esac
 engine=$(realpath "${KESTROW:-$root/build/kestrow}")
