@@ -15,10 +15,11 @@
 //     the few positions where N threads change their best move at another
 //     depth than one thread; the mean of the positions shows the extra work
 //     of the split nodes themselves, and needs fewer runs to compare builds.
-//     Where the system lets a thread be pinned, the one-thread search runs on
-//     each of the first two processors and counts at their mean speed: the
-//     processors of a virtual machine may run at different speeds, and two
-//     threads get both, not twice the one the system picked.
+//     Where the process may use two processors and the system lets a thread
+//     be pinned, the one-thread search runs on each of the first two it may
+//     use and counts at their mean speed: the processors of a virtual machine
+//     may run at different speeds, and two threads get both, not twice the
+//     one the system picked.
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/board.h"
 #include "board/notation.h"
@@ -35,6 +37,7 @@
 #include "frontend/options.h"
 #include "platform/platform.h"
 #include "platform/processor_pin.h"
+#include "platform/processors.h"
 #include "frontend/startup.h"
 #include "frontend/go_command.h"
 #include "search/tt/tt.h"
@@ -157,9 +160,20 @@ void runOneCount(EngineSession& session, int depth, int threads) {
 // The one-thread searches of a --speedup run, on each processor when pinned.
 struct OneThreadRuns {
     static constexpr int PROCESSORS = 2;
+    int processor[PROCESSORS] = {};
     RunTotals onProcessor[PROCESSORS];
-    bool pinned = true;  // every position searched on each processor
+    bool pinned = false;  // every position searched on each processor
 };
+
+// Pinned to the first processors the process may use, when it may use enough.
+OneThreadRuns onAllowedProcessors() {
+    OneThreadRuns runs;
+    const std::vector<int> allowed = allowedProcessors();
+    if (allowed.size() < OneThreadRuns::PROCESSORS) return runs;
+    for (int k = 0; k < OneThreadRuns::PROCESSORS; ++k) runs.processor[k] = allowed[k];
+    runs.pinned = true;
+    return runs;
+}
 
 // Two searches of the same position at the mean of their speeds, so that
 // two processors of different speeds count alike.
@@ -173,21 +187,22 @@ PositionResult atMeanSpeed(const PositionResult& first, const PositionResult& se
 }
 
 PositionResult searchAlone(EngineSession& session, const char* fen, int depth, OneThreadRuns& runs) {
+    if (!runs.pinned) return searchToDepth(session, fen, depth, 1);
     PositionResult results[OneThreadRuns::PROCESSORS];
-    for (int processor = 0; processor < OneThreadRuns::PROCESSORS; ++processor) {
-        const ProcessorPin pin(processor);
+    for (int k = 0; k < OneThreadRuns::PROCESSORS; ++k) {
+        const ProcessorPin pin(runs.processor[k]);
         if (!pin.pinned()) {
             runs.pinned = false;
-            return processor == 0 ? searchToDepth(session, fen, depth, 1) : results[0];
+            return k == 0 ? searchToDepth(session, fen, depth, 1) : results[0];
         }
-        results[processor] = searchToDepth(session, fen, depth, 1);
-        add(runs.onProcessor[processor], results[processor]);
+        results[k] = searchToDepth(session, fen, depth, 1);
+        add(runs.onProcessor[k], results[k]);
     }
     return atMeanSpeed(results[0], results[1]);
 }
 
 void runSpeedup(EngineSession& session, int depth, int threads) {
-    OneThreadRuns oneThreadRuns;
+    OneThreadRuns oneThreadRuns = onAllowedProcessors();
     RunTotals one;
     RunTotals many;
     double logNodeRatioSum = 0;
@@ -206,8 +221,9 @@ void runSpeedup(EngineSession& session, int depth, int threads) {
     }
     sendLine("1 thread: " + totalLine(one));
     if (oneThreadRuns.pinned)
-        sendLine("1 thread on processor 0: " + totalLine(oneThreadRuns.onProcessor[0]) +
-                 ", on processor 1: " + totalLine(oneThreadRuns.onProcessor[1]));
+        sendLine("1 thread on processor " + std::to_string(oneThreadRuns.processor[0]) + ": " +
+                 totalLine(oneThreadRuns.onProcessor[0]) + ", on processor " +
+                 std::to_string(oneThreadRuns.processor[1]) + ": " + totalLine(oneThreadRuns.onProcessor[1]));
     sendLine(manyName + ": " + totalLine(many) + ", " + idleLine(many, threads));
     sendLine("speed-up to depth " + fixed(ratio(one.microseconds, many.microseconds), 2) + ", nps ratio " +
              fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " +

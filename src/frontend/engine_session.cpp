@@ -1,7 +1,7 @@
 #include "frontend/engine_session.h"
 
 #include "frontend/fatal_errors.h"
-#include "platform/platform.h"
+#include "platform/processors.h"
 
 EngineSession::EngineSession(int hashMegabytes) {
     options.adjustDefaultsFor(onlineProcessorCount());

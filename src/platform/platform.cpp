@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "platform/byte_source.h"
 
@@ -128,11 +127,3 @@ bool threadsAvailable() {
     return true;
 #endif
 }
-
-int cappedProcessorCount(long online) {
-    if (online > 7) return 8;
-    return online < 1 ? 1 : static_cast<int>(online);
-}
-
-// The standard library asks the system for the processors online (0 when it cannot tell).
-int onlineProcessorCount() { return cappedProcessorCount(std::thread::hardware_concurrency()); }

@@ -1,7 +1,8 @@
-// Thin layer over the operating system: clock, standard input and output,
-// processor count. Standard input is read through one buffer of our own, so
-// that a poll for input sees a line already read but not yet handed out; a
-// test or a fuzz target can put a whole conversation into that buffer instead.
+// Thin layer over the operating system: clock, standard input and output (the
+// processors are in platform/processors.h). Standard input is read through one
+// buffer of our own, so that a poll for input sees a line already read but not
+// yet handed out; a test or a fuzz target can put a whole conversation into
+// that buffer instead.
 // The bytes come from the build's streams backend (platform/byte_source.h):
 // POSIX descriptors, a Windows reader thread, or a host that pushes them
 // (platform/external_input.h).
@@ -61,8 +62,3 @@ public:
 // Whether this build can start threads besides the main one: not in a
 // browser build without shared memory, whose engine searches with one thread.
 bool threadsAvailable();
-
-// Processors online, reported as 8 when there are more than 7.
-int onlineProcessorCount();
-// The rule behind onlineProcessorCount, for a count the system reported.
-int cappedProcessorCount(long online);

@@ -1,6 +1,5 @@
 // The "uci" handshake and "setoption" replies, byte for byte.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -8,13 +7,14 @@
 
 #include "engine_process.h"
 #include "engine_session.h"
+#include "platform/processors.h"
 
 namespace {
 
-// The declarations as a GUI sees them; two defaults follow the processor count.
+// The declarations as a GUI sees them; two defaults follow the count of the
+// processors the engine may use, which it takes from this test's own mask.
 std::string expectedOptionLines() {
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    const long processors = online > 7 ? 8 : (online < 1 ? 1 : online);
+    const int processors = onlineProcessorCount();
     const std::string threads = std::to_string(processors <= 6 ? processors : 7);
     const std::string splitDepth = processors > 4 ? "6" : "4";
     const std::string spin = " type spin default ";

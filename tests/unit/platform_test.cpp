@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "conversation_recorder.h"
+#include "platform/cpu_quota.h"
 #include "platform/platform.h"
+#include "platform/processors.h"
+#include "processor_mask.h"
 
 namespace {
 
@@ -17,7 +21,41 @@ TEST(Platform, ProcessorCountIsCappedAtEight) {
     EXPECT_EQ(cappedProcessorCount(16), 8);
     // A failed query (-1) still gives a usable count.
     EXPECT_EQ(cappedProcessorCount(-1), 1);
-    EXPECT_EQ(onlineProcessorCount(), cappedProcessorCount(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+// What onlineProcessorCount gives for a mask of `allowed` processors under this process's quota.
+int expectedCount(long allowed) {
+    const int quota = processCpuQuota();
+    return cappedProcessorCount(quota != NO_CPU_QUOTA ? std::min<long>(allowed, quota) : allowed);
+}
+
+TEST(Platform, ProcessorsAreThoseOfTheMask) {
+    cpu_set_t set;
+    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    std::vector<int> mask;
+    for (int processor = 0; processor < CPU_SETSIZE; ++processor)
+        if (CPU_ISSET(processor, &set)) mask.push_back(processor);
+    EXPECT_EQ(allowedProcessors(), mask);
+    EXPECT_EQ(onlineProcessorCount(), expectedCount(CPU_COUNT(&set)));
+}
+
+// Needs a mask smaller than the process's, so two processors at least.
+TEST(ProcessorMask, ASmallerMaskGivesFewerProcessors) {
+    const std::vector<int> allowed = allowedProcessors();
+    if (allowed.size() < 2) GTEST_SKIP() << "one processor: no smaller mask to run under";
+    // The first 1, 2, ... of the processors, up to one above the cap, and the last one alone.
+    std::vector<std::vector<int>> masks;
+    for (size_t count = 1; count < allowed.size() && count <= 9; ++count)
+        masks.emplace_back(allowed.begin(), allowed.begin() + static_cast<long>(count));
+    masks.push_back({allowed.back()});
+    for (const std::vector<int>& processors : masks) {
+        const ProcessorMaskScope mask(processors);
+        ASSERT_TRUE(mask.applied());
+        EXPECT_EQ(allowedProcessors(), processors);
+        EXPECT_EQ(onlineProcessorCount(), expectedCount(static_cast<long>(processors.size())))
+            << processors.size() << " processors from " << processors.front();
+    }
+    EXPECT_EQ(allowedProcessors(), allowed);
 }
 
 TEST(Platform, ClockDifferencesAreNonNegative) {

@@ -6,6 +6,10 @@
 #include <pthread.h>
 #include <sched.h>
 
+#include <vector>
+
+#include "platform/processors.h"
+
 namespace {
 
 cpu_set_t currentProcessors() {
@@ -15,20 +19,24 @@ cpu_set_t currentProcessors() {
     return set;
 }
 
+// On the first and the last of the processors the process may use.
 TEST(ProcessorPin, RunsTheThreadOnItsProcessorAndGivesTheOthersBack) {
+    const std::vector<int> allowed = allowedProcessors();
+    ASSERT_FALSE(allowed.empty());
     const cpu_set_t before = currentProcessors();
-    if (!CPU_ISSET(0, &before)) GTEST_SKIP() << "processor 0 is not ours";
-    {
-        const ProcessorPin pin(0);
-        ASSERT_TRUE(pin.pinned());
-        const cpu_set_t during = currentProcessors();
-        EXPECT_EQ(CPU_COUNT(&during), 1);
-        EXPECT_TRUE(CPU_ISSET(0, &during));
-        sched_yield();
-        EXPECT_EQ(sched_getcpu(), 0);
+    for (const int processor : {allowed.front(), allowed.back()}) {
+        {
+            const ProcessorPin pin(processor);
+            ASSERT_TRUE(pin.pinned()) << processor;
+            const cpu_set_t during = currentProcessors();
+            EXPECT_EQ(CPU_COUNT(&during), 1) << processor;
+            EXPECT_TRUE(CPU_ISSET(processor, &during)) << processor;
+            sched_yield();
+            EXPECT_EQ(sched_getcpu(), processor);
+        }
+        const cpu_set_t after = currentProcessors();
+        EXPECT_TRUE(CPU_EQUAL(&before, &after)) << processor;
     }
-    const cpu_set_t after = currentProcessors();
-    EXPECT_TRUE(CPU_EQUAL(&before, &after));
 }
 
 TEST(ProcessorPin, AProcessorTheSystemLacksLeavesTheThreadAlone) {
