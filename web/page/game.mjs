@@ -68,6 +68,9 @@ export class Game {
   }
 }
 
+// A move in UCI: "e2e4", "e7e8q".
+export const uciMove = (move) => `${move.from}${move.to}${move.promotion ?? ''}`;
+
 // "12." before a White move, "12…" before a Black one.
 export function moveNumberLabel(fen, alwaysNumber) {
   const [, turn, , , , fullMove] = fen.split(' ');

@@ -2,7 +2,7 @@
 // evaluation in a "[%eval ...]" comment (pawns or "#moves", from White's
 // side), the review's marks as the standard NAGs ($6 "?!", $2 "?", $4 "??")
 // and, after a marked move, the better line as a variation.
-import { moveNumberLabel, lineMoves } from './game.mjs';
+import { moveNumberLabel, lineMoves, uciMove } from './game.mjs';
 
 const NAGS = { inaccuracy: 6, mistake: 2, blunder: 4 };
 const ROSTER = { Event: '?', Site: '?', Date: '????.??.??', Round: '?', White: '?', Black: '?', Result: '*' };
@@ -57,7 +57,7 @@ export function reviewedPgn(game, results, judged, annotator) {
     const value = results[index + 1] && evalText(results[index + 1]);
     if (value) tokens.push(`{ [%eval ${value}] }`);
     const better = results[index];
-    if (mark && better?.pv?.length && better.pv[0] !== `${move.from}${move.to}${move.promotion ?? ''}`) {
+    if (mark && better?.pv?.length && better.pv[0] !== uciMove(move)) {
       tokens.push('(', ...variation(move.before, better.pv), ')');
     }
   });

@@ -6,6 +6,7 @@ import { ReviewRun } from './review-run.mjs';
 import { judgeMoves, accuracyBySide } from './review.mjs';
 import { showReview, clearReview } from './review-view.mjs';
 import { reviewedPgn } from './pgn-export.mjs';
+import { uciMove } from './game.mjs';
 
 const $ = (id) => document.getElementById(id);
 
@@ -84,7 +85,12 @@ export class ReviewController {
       evaluations,
       nodes,
       byFen,
-      judged: judgeMoves(evaluations, whiteFirst),
+      judged: judgeMoves(
+        evaluations,
+        results.map((result) => result.best),
+        this.game.gameMoves.map(uciMove),
+        whiteFirst,
+      ),
       accuracy: accuracyBySide(evaluations, whiteFirst),
     };
     showReview(this.review, this.game, this.goToPly);

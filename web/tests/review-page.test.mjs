@@ -6,6 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import { readFileSync } from 'node:fs';
 import { Chess } from 'chess.js';
 import { skip, usePages, openPage, review, marks, shownFen, waitForLines, longGame } from './page-harness.mjs';
 
@@ -89,6 +90,58 @@ test('a review gives the same marks on every run, in the threaded and the one-th
   }
   assert.ok(runs[0].marks.length > 0);
   for (const run of runs.slice(1)) assert.deepEqual({ ...run, server: '' }, { ...runs[0], server: '' }, `${run.server} differs`);
+});
+
+// A game of the engine's own choices, found by the same searches as the
+// review makes (one thread, 16 MB, one ucinewgame, each position from its
+// FEN at a node limit), from a position where its book has nothing: a
+// review at that limit finds the engine's best move played everywhere.
+async function engineGame(nodes, plies) {
+  const { startEngine } = await import('../dist/node.mjs');
+  const engine = await startEngine();
+  let answer;
+  engine.onLine = (line) => /^(uciok|readyok|bestmove)/.test(line) && answer(line);
+  const ask = (...commands) => new Promise((resolve) => ((answer = resolve), commands.forEach((command) => engine.send(command))));
+  await ask('uci');
+  await ask('setoption name Threads value 1', 'setoption name Hash value 16', 'ucinewgame', 'isready');
+  const chess = new Chess('r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQ - 0 9');
+  while (chess.history().length < plies && !chess.isGameOver()) {
+    const best = (await ask(`position fen ${chess.fen()}`, `go nodes ${nodes}`)).split(' ')[1];
+    chess.move({ from: best.slice(0, 2), to: best.slice(2, 4), promotion: best[4] });
+  }
+  engine.send('quit');
+  return chess.pgn();
+}
+
+test('a game of the engine\'s own best moves gets no marks, in either build', { skip }, async () => {
+  const game = await engineGame(20_000, 40);
+  for (const server of ['isolated', 'plain']) {
+    const page = await openPage({ server, analysis: false });
+    await page.fill('#pgn', game);
+    await review(page);
+    assert.deepEqual(await marks(page), [], `${server}: ${game}`);
+    await page.finish();
+  }
+});
+
+// A 60-move game reviewed as a player would, at 200,000 nodes: the engine's
+// own choice there was marked, with no better move to show.
+const SIXTY_MOVES = readFileSync(new URL('fixtures/sixty-moves.pgn', import.meta.url), 'utf8');
+
+test('each mark of a 60-move game at 200,000 nodes shows a better move than the one played, in either build', { skip }, async () => {
+  for (const server of ['isolated', 'plain']) {
+    const page = await openPage({ server, analysis: false });
+    await page.fill('#pgn', SIXTY_MOVES);
+    await review(page, 200_000);
+    const found = await marks(page);
+    assert.ok(found.length > 0, server);
+    const played = await page.$$eval('#moves .move', (items) => items.map((item) => item.textContent.replace(/[?!]+$/, '')));
+    for (const mark of found) {
+      assert.ok(mark.better, `${server}: ${JSON.stringify(mark)}`);
+      assert.notEqual(mark.better.split(' ')[1].replace(':', ''), played[mark.ply - 1], `${server}: ${JSON.stringify(mark)}`);
+    }
+    await page.finish();
+  }
 });
 
 // A long review, so that it is still running when interrupted.
