@@ -14,6 +14,7 @@ import { showEvaluation, flipEvaluation } from './eval-bar.mjs';
 import { setUpNavigation, updateNavigation } from './navigation.mjs';
 import { Analysis } from './analysis.mjs';
 import { ReviewController } from './review-controller.mjs';
+import { MATE_VALUE } from './review-run.mjs';
 import { renderGameInfo } from './game-info.mjs';
 import { readPgn, describePastedPgn } from './pgn-input.mjs';
 
@@ -30,12 +31,18 @@ const board = new BoardView($('board'), {
   onMove: (move) => game.play(move) && showPosition(),
 });
 
+// The lines found for the shown position, and the bar's value of it: its
+// result where the game is over, else the best line's score, else unknown.
 function showLines(fen, infos) {
-  if (fen !== game.current().fen()) return;
+  const chess = game.current();
+  if (fen !== chess.fen()) return;
   board.showArrows(renderLines($('pv-lines'), fen, infos, playLine));
-  const best = infos[0];
-  const whiteToMove = fen.split(' ')[1] === 'w';
-  if (best) showEvaluation(whiteCentipawns(best.score, whiteToMove), formatScore(best.score, whiteToMove));
+  const over = gameOver(chess);
+  const whiteToMove = chess.turn() === 'w';
+  if (over === 'checkmate') showEvaluation(whiteToMove ? -MATE_VALUE : MATE_VALUE, whiteToMove ? '0-1' : '1-0');
+  else if (over) showEvaluation(0, '½-½');
+  else if (infos[0]) showEvaluation(whiteCentipawns(infos[0].score, whiteToMove), formatScore(infos[0].score, whiteToMove));
+  else showEvaluation(null, '—');
 }
 
 // Plays moves of an engine line from the position it was found for.
