@@ -36,7 +36,7 @@ const board = new BoardView($('board'), {
 function showLines(fen, infos) {
   const chess = game.current();
   if (fen !== chess.fen()) return;
-  board.showArrows(renderLines($('pv-lines'), fen, infos, playLine));
+  board.showArrows([...markArrows(), ...renderLines($('pv-lines'), fen, infos, playLine)]);
   const over = gameOver(chess);
   const whiteToMove = chess.turn() === 'w';
   if (over === 'checkmate') showEvaluation(whiteToMove ? -MATE_VALUE : MATE_VALUE, whiteToMove ? '0-1' : '1-0');
@@ -52,9 +52,17 @@ function playLine(fen, uciMoves) {
   showPosition();
 }
 
-// The review's marks belong to the loaded game's moves, as far as the line
-// on the board follows it.
-const marksOnLine = () => (review ? review.marks().slice(0, game.sharedPlies()) : []);
+// The review's marks and values belong to the loaded game's moves, as far
+// as the line on the board follows it.
+const notesOnLine = () => (review ? review.moveNotes().slice(0, game.sharedPlies()) : []);
+// The plies that show a marked move's position, before it.
+const markedPlies = () => notesOnLine().flatMap((note, index) => (note.mark ? [index] : []));
+
+// Before a marked move, the move played and the better one as arrows.
+function markArrows() {
+  const note = game.ply < game.sharedPlies() ? notesOnLine()[game.ply] : null;
+  return note?.mark ? [note.better, note.played].map((move, index) => ({ from: move.from, to: move.to, kind: index === 0 ? 'better' : 'played' })) : [];
+}
 
 // What ended the game in a position, where something did.
 function gameOver(chess) {
@@ -69,8 +77,8 @@ function showPosition() {
   board.show(fen, game.lastMove());
   $('fen').value = fen;
   document.body.dataset.ply = game.ply;
-  renderMoveList($('moves'), game, marksOnLine(), goToPly);
-  updateNavigation(game);
+  renderMoveList($('moves'), game, notesOnLine(), goToPly);
+  updateNavigation(game, markedPlies());
   $('back-to-game').hidden = !game.leftGame();
   updateReviewButton();
   if (analysis) analysis.show(fen, gameOver(chess));
@@ -151,7 +159,7 @@ function flip() {
 }
 
 async function main() {
-  setUpNavigation(game, goToPly, flip);
+  setUpNavigation(game, goToPly, flip, markedPlies);
   $('back-to-game').onclick = () => {
     game.returnToGame();
     showPosition();

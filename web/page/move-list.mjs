@@ -4,15 +4,16 @@ import { moveNumberLabel } from './game.mjs';
 
 const SYMBOLS = { inaccuracy: '?!', mistake: '?', blunder: '??' };
 
-// marks[index]: the review's mark of move index+1 where it has one.
-export function renderMoveList(container, game, marks, onPick) {
+// notes[index]: the review's {mark, value} of move index+1, where there is a review.
+export function renderMoveList(container, game, notes, onPick) {
   const items = [];
   game.moves.forEach((move, index) => {
     const label = moveNumberLabel(move.before, index === 0);
     if (label) items.push(Object.assign(document.createElement('span'), { className: 'move-number', textContent: label }));
     const button = document.createElement('button');
     const ply = index + 1;
-    const mark = marks[index];
+    const note = notes[index];
+    const mark = note?.mark;
     button.className = 'move';
     button.textContent = move.san + (mark ? SYMBOLS[mark] : '');
     button.dataset.ply = ply;
@@ -20,6 +21,7 @@ export function renderMoveList(container, game, marks, onPick) {
     if (ply === game.ply) button.classList.add('current');
     button.onclick = () => onPick(ply);
     items.push(button);
+    if (note) items.push(Object.assign(document.createElement('span'), { className: 'move-eval', textContent: note.value }));
   });
   container.replaceChildren(...items);
   keepInView(container, container.querySelector('.current'));
