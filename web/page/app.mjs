@@ -77,7 +77,7 @@ function showPosition() {
   board.show(fen, game.lastMove());
   $('fen').value = fen;
   document.body.dataset.ply = game.ply;
-  renderMoveList($('moves'), game, notesOnLine(), goToPly);
+  renderMoveList($('moves'), game, review ? review.moveNotes() : [], goToPly, goToLine);
   updateNavigation(game, markedPlies());
   $('back-to-game').hidden = !game.leftGame();
   updateReviewButton();
@@ -87,6 +87,12 @@ function showPosition() {
 
 function goToPly(ply) {
   game.goTo(ply);
+  showPosition();
+}
+
+// A variation of the loaded game on the board, at a ply of it.
+function goToLine(moves, ply) {
+  game.showLine(moves, ply);
   showPosition();
 }
 

@@ -26,6 +26,12 @@ export class Game {
     return this.positionAt(this.ply);
   }
 
+  // A line of moves from the start on the board, at one of its plies.
+  showLine(moves, ply) {
+    this.moves = moves.slice();
+    this.goTo(ply);
+  }
+
   goTo(ply) {
     this.ply = Math.max(0, Math.min(this.moves.length, ply));
   }

@@ -209,3 +209,52 @@ test('the reviewed game exports as PGN with evaluations and NAGs that chess.js r
   assert.deepEqual(movesWithNags(pgn), expected);
   await page.finish();
 });
+
+// A game as annotators write it, with clock times, NAGs, comments and nested variations.
+const ANNOTATED = `[Event "Club evening"]
+[White "Ann"]
+[Black "Bob"]
+[Result "1-0"]
+
+1. e4 { [%clk 0:05:00] best by test } 1... e5 $1 { [%clk 0:04:58] }
+2. Bc4 { [%clk 0:04:51] } (2. Nf3 Nc6 (2... d6 3. d4) 3. Bb5 { the Spanish }) 2... Nc6?! { [%clk 0:04:40] }
+3. Qh5 Nf6?? 4. Qxf7# 1-0`;
+
+const listed = (page) =>
+  page.$$eval('#moves > *, #moves .variation > *', (items) => items.filter((item) => !item.classList.contains('variation')).map((item) => `${item.className}:${item.textContent}`));
+
+test('a pasted game keeps its variations, comments, NAGs and clock times: shown, foldable, playable, and exported with the review', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  await page.fill('#pgn', ANNOTATED);
+  await page.click('#load-pgn');
+  await page.waitForSelector('#moves .line-move');
+  const shown = await listed(page);
+  for (const item of ['move:e4', 'move-clock:0:05:00', 'comment:best by test', 'nag:!', 'line-move:Nf3', 'line-move:d6', 'comment:the Spanish', 'nag:?!', 'nag:??'])
+    assert.ok(shown.includes(item), `${item} in ${JSON.stringify(shown)}`);
+
+  // A variation's move puts its line on the board; the arrow keys go along it.
+  await page.click('#moves .line-move:text-is("Bb5")');
+  const spanish = new Chess();
+  for (const san of ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5']) spanish.move(san);
+  assert.equal(await shownFen(page), spanish.fen());
+  assert.equal(await page.textContent('#moves .current'), 'Bb5');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.textContent('#moves .current'), 'Nc6');
+  assert.equal(await page.isHidden('#back-to-game'), false);
+  await page.click('#back-to-game');
+  assert.equal(await page.getAttribute('body', 'data-ply'), '2');
+
+  // Folded, the variation's moves are gone until it is unfolded.
+  await page.click('#moves .variation .fold >> nth=0');
+  assert.equal(await page.$$eval('#moves .line-move', (items) => items.length), 0);
+  await page.click('#moves .variation .fold >> nth=0');
+  assert.equal(await page.$$eval('#moves .line-move', (items) => items.length), 5);
+
+  await review(page);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  const pgn = (await readFile(await download.path(), 'utf8')).replace(/\s+/g, ' ');
+  assert.match(pgn, /1\. e4 \{ \[%eval -?\d+\.\d\d\] \[%clk 0:05:00\] best by test \} 1\.\.\. e5 \$1 \{ \[%eval -?\d+\.\d\d\] \[%clk 0:04:58\] \}/);
+  assert.match(pgn, /\( 2\. Nf3 2\.\.\. Nc6 \( 2\.\.\. d6 3\. d4 \) 3\. Bb5 \{ the Spanish \} \)/);
+  assert.match(pgn, /3\.\.\. Nf6 \$4/);
+  await page.finish();
+});
