@@ -123,12 +123,15 @@ test('at 390 px every control and move is at least 44 by 44 px to the finger', {
   await page.finish();
 });
 
+// A club game as annotators write it: clock times, a NAG, comments and a variation.
 const SHOWN_GAME = `[Event "Club evening"]
 [White "Ann Example"]
 [Black "Bob Example"]
-[Result "0-1"]
+[Result "1-0"]
 
-1. e4 e5 2. Nf3 Nc6 3. Bc4 Nd4 4. Nxe5 Qg5 5. Nxf7 Qxg2 6. Rf1 Qxe4+ 7. Be2 Nf3# 0-1`;
+1. e4 { [%clk 0:05:00] } 1... e5 { [%clk 0:04:58] } 2. Bc4 { [%clk 0:04:51] }
+(2. Nf3 Nc6 3. Bb5 { the Spanish }) 2... Nc6 { [%clk 0:04:40] } 3. Qh5 { [%clk 0:04:32] }
+3... Nf6 { [%clk 0:04:02] } 4. Qxf7# { mate } 1-0`;
 
 test('pictures of a reviewed game at 1280 and 390 px', { skip }, async () => {
   for (const [name, width, height] of WIDTHS) {
@@ -138,7 +141,10 @@ test('pictures of a reviewed game at 1280 and 390 px', { skip }, async () => {
     const blunder = (await marks(page)).find((mark) => mark.mark === 'blunder');
     await page.click(`#marks li[data-ply="${blunder.ply}"]`);
     await waitForLines(page, 3, await shownFen(page), 10);
-    await page.screenshot({ path: new URL(`../dist/web-analysis-${name}.png`, import.meta.url).pathname, fullPage: true });
+    // The bar's height moves over 0.3 s.
+    await page.waitForTimeout(500);
+    // The phone's picture is its screen, the board at its top.
+    await page.screenshot({ path: new URL(`../dist/web-analysis-${name}.png`, import.meta.url).pathname, fullPage: name === 'wide' });
     await page.finish();
   }
 });
