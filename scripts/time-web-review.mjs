@@ -21,10 +21,15 @@ for (const isolated of [true, false]) {
   await page.waitForSelector('body[data-ready="true"]', { timeout: 120_000 });
   await page.fill('#pgn', pgn);
   await page.fill('#review-nodes', String(nodes));
-  const start = performance.now();
-  await page.click('#review');
-  await page.waitForSelector('body[data-reviews="1"]', { timeout: 900_000 });
-  const seconds = (performance.now() - start) / 1000;
+  // Timed in the page, from the click to the review's end.
+  const seconds = await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const start = performance.now();
+        new MutationObserver(() => document.body.dataset.reviews && resolve((performance.now() - start) / 1000)).observe(document.body, { attributes: true });
+        document.getElementById('review').click();
+      }),
+  );
   const build = await page.getAttribute('body', 'data-build');
   const marks = await page.$$eval('#marks li', (items) => items.length);
   console.log(`${build}: ${seconds.toFixed(1)} s for ${await page.$$eval('#moves .move', (m) => m.length)} plies at ${nodes} nodes, ${marks} marks`);
