@@ -26,8 +26,10 @@ jobs=${JOBS:-2}
 # What web/src calls: Module.kestrowInput (web/glue/host_input.js, which
 # copies the input's bytes with malloc and free), and main through ccall. The
 # engine's lines come back through Module.kestrowOutput (web/glue/host_output.cpp).
+# web/glue/processor_count.js counts the processors the process may use.
 exports=(-sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=ccall)
-glue=("$root/web/glue/host_input.cpp" "$root/web/glue/host_output.cpp" --post-js "$root/web/glue/host_input.js")
+glue=("$root/web/glue/host_input.cpp" "$root/web/glue/host_output.cpp" --post-js "$root/web/glue/host_input.js"
+  --js-library "$root/web/glue/processor_count.js")
 # Memory grows on demand up to what 32-bit WebAssembly addresses, so that the
 # Hash option can go as far as the browser gives memory; an allocation that
 # fails gets the engine's usual answer. The seven helper threads start with

@@ -4,7 +4,7 @@
 # takes only from the package's own folder.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-for file in kestrow-mt.wasm kestrow-st.wasm node.mjs index.d.ts package.json; do
+for file in kestrow-mt.wasm kestrow-st.wasm node.mjs node.cjs index.d.ts package.json; do
   [[ -f $root/web/dist/$file ]] || { echo "web/dist/$file is missing: run scripts/build-web.sh first" >&2; exit 1; }
 done
 cp "$root/LICENSE" "$root/web/LICENSE"

@@ -6,7 +6,8 @@
 // program.
 import { startEngine } from './dist/node.mjs';
 
-const engine = await startEngine();
+// Its arguments are the engine's, as the native program's are.
+const engine = await startEngine({ args: process.argv.slice(2) });
 engine.onOutput = (bytes) => process.stdout.write(bytes);
 engine.onExit = (status) => process.exit(status);
 process.stdin.on('data', (bytes) => engine.sendText(bytes));

@@ -14,6 +14,7 @@ import { showEvaluation, flipEvaluation } from './eval-bar.mjs';
 import { setUpNavigation, updateNavigation } from './navigation.mjs';
 import { Analysis } from './analysis.mjs';
 import { ReviewController } from './review-controller.mjs';
+import { MATE_VALUE } from './review-run.mjs';
 import { renderGameInfo } from './game-info.mjs';
 import { readPgn, describePastedPgn } from './pgn-input.mjs';
 
@@ -30,12 +31,18 @@ const board = new BoardView($('board'), {
   onMove: (move) => game.play(move) && showPosition(),
 });
 
+// The lines found for the shown position, and the bar's value of it: its
+// result where the game is over, else the best line's score, else unknown.
 function showLines(fen, infos) {
-  if (fen !== game.current().fen()) return;
-  board.showArrows(renderLines($('pv-lines'), fen, infos, playLine));
-  const best = infos[0];
-  const whiteToMove = fen.split(' ')[1] === 'w';
-  if (best) showEvaluation(whiteCentipawns(best.score, whiteToMove), formatScore(best.score, whiteToMove));
+  const chess = game.current();
+  if (fen !== chess.fen()) return;
+  board.showArrows([...markArrows(), ...renderLines($('pv-lines'), fen, infos, playLine)]);
+  const over = gameOver(chess);
+  const whiteToMove = chess.turn() === 'w';
+  if (over === 'checkmate') showEvaluation(whiteToMove ? -MATE_VALUE : MATE_VALUE, whiteToMove ? '0-1' : '1-0');
+  else if (over) showEvaluation(0, '½-½');
+  else if (infos[0]) showEvaluation(whiteCentipawns(infos[0].score, whiteToMove), formatScore(infos[0].score, whiteToMove));
+  else showEvaluation(null, '—');
 }
 
 // Plays moves of an engine line from the position it was found for.
@@ -45,9 +52,17 @@ function playLine(fen, uciMoves) {
   showPosition();
 }
 
-// The review's marks belong to the loaded game's moves, as far as the line
-// on the board follows it.
-const marksOnLine = () => (review ? review.marks().slice(0, game.sharedPlies()) : []);
+// The review's marks and values belong to the loaded game's moves, as far
+// as the line on the board follows it.
+const notesOnLine = () => (review ? review.moveNotes().slice(0, game.sharedPlies()) : []);
+// The plies that show a marked move's position, before it.
+const markedPlies = () => notesOnLine().flatMap((note, index) => (note.mark ? [index] : []));
+
+// Before a marked move, the move played and the better one as arrows.
+function markArrows() {
+  const note = game.ply < game.sharedPlies() ? notesOnLine()[game.ply] : null;
+  return note?.mark ? [note.better, note.played].map((move, index) => ({ from: move.from, to: move.to, kind: index === 0 ? 'better' : 'played' })) : [];
+}
 
 // What ended the game in a position, where something did.
 function gameOver(chess) {
@@ -62,8 +77,8 @@ function showPosition() {
   board.show(fen, game.lastMove());
   $('fen').value = fen;
   document.body.dataset.ply = game.ply;
-  renderMoveList($('moves'), game, marksOnLine(), goToPly);
-  updateNavigation(game);
+  renderMoveList($('moves'), game, review ? review.moveNotes() : [], goToPly, goToLine);
+  updateNavigation(game, markedPlies());
   $('back-to-game').hidden = !game.leftGame();
   updateReviewButton();
   if (analysis) analysis.show(fen, gameOver(chess));
@@ -72,6 +87,12 @@ function showPosition() {
 
 function goToPly(ply) {
   game.goTo(ply);
+  showPosition();
+}
+
+// A variation of the loaded game on the board, at a ply of it.
+function goToLine(moves, ply) {
+  game.showLine(moves, ply);
   showPosition();
 }
 
@@ -144,7 +165,7 @@ function flip() {
 }
 
 async function main() {
-  setUpNavigation(game, goToPly, flip);
+  setUpNavigation(game, goToPly, flip, markedPlies);
   $('back-to-game').onclick = () => {
     game.returnToGame();
     showPosition();

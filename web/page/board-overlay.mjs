@@ -1,6 +1,6 @@
 // What the page draws on the board besides the pieces: the last move's two
-// squares under the pieces, and arrows for the engine's first moves over
-// them. Plain SVG in the board's own layers, redrawn when the board is
+// squares under the pieces, and arrows over them: on a marked move's
+// position the move played and the better one, and the engine's first moves. Plain SVG in the board's own layers, redrawn when the board is
 // (resized or flipped).
 import { Extension, EXTENSION_POINT } from 'cm-chessboard/src/model/Extension.js';
 
@@ -25,7 +25,8 @@ export class BoardOverlay extends Extension {
       this.lastMove = move;
       this.redraw();
     };
-    // [{from, to, primary}]: the first arrow is drawn boldest.
+    // [{from, to, kind}]: the review's 'better' and 'played' moves (kind set),
+    // then the engine's lines' first moves, the first drawn boldest.
     chessboard.showArrows = (arrows) => {
       this.arrows = arrows;
       this.redraw();
@@ -49,17 +50,22 @@ export class BoardOverlay extends Extension {
       }
     }
     const width = view.squareWidth;
-    // Later arrows first, so that the best one is on top.
-    [...this.arrows].reverse().forEach((arrow, reversedIndex) => {
-      const best = reversedIndex === this.arrows.length - 1;
+    // Later arrows first, so that the first ones are on top; an engine's
+    // arrow where the review's better move already has one is left out.
+    const key = (arrow) => `${arrow.from}${arrow.to}`;
+    const reviewed = new Set(this.arrows.filter((arrow) => arrow.kind).map(key));
+    const engine = this.arrows.filter((arrow) => !arrow.kind);
+    const drawn = [...this.arrows.filter((arrow) => arrow.kind), ...engine.filter((arrow) => !reviewed.has(key(arrow)))];
+    [...drawn].reverse().forEach((arrow) => {
+      const bold = arrow.kind || arrow === engine[0];
       const from = this.centre(arrow.from);
       const to = this.centre(arrow.to);
       const length = Math.hypot(to.x - from.x, to.y - from.y);
       const head = width * 0.38;
-      const shaft = width * (best ? 0.16 : 0.1);
+      const shaft = width * (bold ? 0.16 : 0.1);
       const angle = (Math.atan2(to.y - from.y, to.x - from.x) * 180) / Math.PI;
       const group = add(this.over, 'g', {
-        class: best ? 'engine-arrow best' : 'engine-arrow',
+        class: arrow.kind ? `review-arrow ${arrow.kind}` : bold ? 'engine-arrow best' : 'engine-arrow',
         'data-move': `${arrow.from}${arrow.to}`,
         transform: `translate(${from.x} ${from.y}) rotate(${angle})`,
       });

@@ -26,6 +26,12 @@ export class Game {
     return this.positionAt(this.ply);
   }
 
+  // A line of moves from the start on the board, at one of its plies.
+  showLine(moves, ply) {
+    this.moves = moves.slice();
+    this.goTo(ply);
+  }
+
   goTo(ply) {
     this.ply = Math.max(0, Math.min(this.moves.length, ply));
   }
@@ -67,6 +73,9 @@ export class Game {
     this.ply = Math.min(this.ply, shared);
   }
 }
+
+// A move in UCI: "e2e4", "e7e8q".
+export const uciMove = (move) => `${move.from}${move.to}${move.promotion ?? ''}`;
 
 // "12." before a White move, "12…" before a Black one.
 export function moveNumberLabel(fen, alwaysNumber) {

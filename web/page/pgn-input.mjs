@@ -1,14 +1,10 @@
 // Reading a game from PGN text, and saying on the page what the pasted text
 // is as soon as it changes.
-import { Chess } from 'chess.js';
+import { readPgnTree } from './pgn-tree.mjs';
 
-// {startFen, moves, headers}, or throws with the reason.
-export function readPgn(text) {
-  const chess = new Chess();
-  chess.loadPgn(text);
-  const moves = chess.history({ verbose: true });
-  return { startFen: moves[0]?.before ?? chess.fen(), moves, headers: chess.getHeaders() };
-}
+// {startFen, moves, headers}, the moves with their comments, NAGs and
+// variations; or throws with the reason.
+export const readPgn = readPgnTree;
 
 // The text last read and what it held: the state is asked for at every
 // change of position, the text changes far less often.

@@ -6,6 +6,8 @@ import { ReviewRun } from './review-run.mjs';
 import { judgeMoves, accuracyBySide } from './review.mjs';
 import { showReview, clearReview } from './review-view.mjs';
 import { reviewedPgn } from './pgn-export.mjs';
+import { uciMove, lineMoves } from './game.mjs';
+import { valueText } from './uci-info.mjs';
 
 const $ = (id) => document.getElementById(id);
 
@@ -30,9 +32,17 @@ export class ReviewController {
     return result ? [{ ...result, fromReview: true }] : [];
   }
 
-  // The marks of the loaded game's moves, by move.
-  marks() {
-    return this.review ? this.review.judged.map((move) => move.mark) : [];
+  // For each move of the loaded game: its mark, the value of the position
+  // after it as text, and where marked the move played and the better one
+  // ({from, to}).
+  moveNotes() {
+    if (!this.review) return [];
+    const { judged, results } = this.review;
+    return this.game.gameMoves.map((move, index) => {
+      const note = { mark: judged[index].mark, value: valueText(results[index + 1]) };
+      if (note.mark) Object.assign(note, { played: move, better: lineMoves(move.before, [results[index].best])[0] });
+      return note;
+    });
   }
 
   async start(nodes) {
@@ -84,7 +94,12 @@ export class ReviewController {
       evaluations,
       nodes,
       byFen,
-      judged: judgeMoves(evaluations, whiteFirst),
+      judged: judgeMoves(
+        evaluations,
+        results.map((result) => result.best),
+        this.game.gameMoves.map(uciMove),
+        whiteFirst,
+      ),
       accuracy: accuracyBySide(evaluations, whiteFirst),
     };
     showReview(this.review, this.game, this.goToPly);

@@ -23,8 +23,10 @@ async function searchPosition(session, chess, nodes) {
     const info = parseInfoLine(line);
     if (info && info.multipv === 1) last = info;
   });
-  if (!last) return { white: null, score: null, whiteToMove, pv: [bestmove.split(' ')[1]], depth: 0, nodes: 0 };
-  return { white: whiteCentipawns(last.score, whiteToMove), score: last.score, whiteToMove, pv: last.pv, depth: last.depth, nodes: last.nodes ?? 0 };
+  // The move the engine answers with is its best move, whatever its last line says.
+  const best = bestmove.split(' ')[1];
+  if (!last) return { white: null, score: null, whiteToMove, best, pv: [best], depth: 0, nodes: 0 };
+  return { white: whiteCentipawns(last.score, whiteToMove), score: last.score, whiteToMove, best, pv: last.pv[0] === best ? last.pv : [best], depth: last.depth, nodes: last.nodes ?? 0 };
 }
 
 // A search that gave no score (a single legal reply may be answered at

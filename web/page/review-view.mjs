@@ -3,6 +3,7 @@
 // evaluation graph.
 import { lineMoves, lineText, moveNumberLabel } from './game.mjs';
 import { drawEvalGraph, clearEvalGraph } from './eval-graph.mjs';
+import { valueText } from './uci-info.mjs';
 
 const $ = (id) => document.getElementById(id);
 const SYMBOLS = { inaccuracy: '?!', mistake: '?', blunder: '??' };
@@ -30,7 +31,7 @@ function accuracyItems(review, headers) {
   });
 }
 
-function markItem(move, played, before, onPick) {
+function markItem(move, played, before, after, onPick) {
   const item = document.createElement('li');
   item.dataset.ply = move.ply;
   item.dataset.mark = move.mark;
@@ -38,15 +39,13 @@ function markItem(move, played, before, onPick) {
   const better = lineMoves(played.before, before.pv ?? [], LINE_MOVES);
   const head = document.createElement('span');
   head.className = 'mark-name';
-  head.textContent = `${name} ${move.mark}, −${(move.loss / 100).toFixed(2)}`;
-  item.append(head);
-  if (better[0] && better[0].san !== played.san) {
-    const line = document.createElement('span');
-    line.className = 'better';
-    line.dataset.move = better[0].san;
-    line.textContent = `better ${better[0].san}: ${lineText(better)} (depth ${before.depth})`;
-    item.append(' ', line);
-  }
+  head.textContent = `${name} ${move.mark}, ${valueText(before)} → ${valueText(after)}`;
+  // A move is marked only where the engine has another move to show.
+  const line = document.createElement('span');
+  line.className = 'better';
+  line.dataset.move = better[0].san;
+  line.textContent = `better ${better[0].san}: ${lineText(better)} (depth ${before.depth})`;
+  item.append(head, ' ', line);
   item.title = 'Show the position before this move with the engine’s lines';
   item.tabIndex = 0;
   item.onclick = () => onPick(move.ply - 1);
@@ -59,10 +58,18 @@ export function showReview(review, game, onPick) {
   $('review-summary').textContent = summaryText(review);
   $('accuracy').replaceChildren(...accuracyItems(review, game.headers));
   $('marks').replaceChildren(
-    ...review.judged.filter((move) => move.mark).map((move) => markItem(move, game.gameMoves[move.ply - 1], review.results[move.ply - 1], onPick)),
+    ...review.judged.filter((move) => move.mark).map((move) =>
+      markItem(move, game.gameMoves[move.ply - 1], review.results[move.ply - 1], review.results[move.ply], onPick),
+    ),
   );
   const names = game.gameMoves.map((move) => `${moveNumberLabel(move.before, true)}${move.san}`);
-  const graph = drawEvalGraph($('graph'), review.evaluations, review.judged, names, onPick);
+  const graph = drawEvalGraph($('graph'), {
+    evaluations: review.evaluations,
+    values: review.results.map(valueText),
+    judged: review.judged,
+    moveNames: names,
+    onPick,
+  });
   $('graph-box').dataset.points = graph.data.datasets[0].data.length;
   $('export').disabled = false;
 }

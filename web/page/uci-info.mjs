@@ -41,3 +41,11 @@ export function formatScore(score, whiteToMove) {
   const pawns = (sign * score.value) / 100;
   return `${pawns > 0 ? '+' : ''}${pawns.toFixed(2)}`;
 }
+
+// The value of a position as the page writes it: its result where the game
+// is over there ("1-0", "0-1", "½-½"), else its score, or "—" where there is none.
+export function valueText(result) {
+  if (result?.over === 'checkmate') return result.whiteToMove ? '0-1' : '1-0';
+  if (result?.over) return '½-½';
+  return result?.score ? formatScore(result.score, result.whiteToMove) : '—';
+}

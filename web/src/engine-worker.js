@@ -6,9 +6,14 @@
 // its main here, on this worker's thread, and gives the worker's event loop
 // a turn while it waits for input and now and then while it searches, so
 // that messages arrive.
+// Where its files are and which build was asked for come in its own
+// address (index.mjs): {base, files, build}, files giving a file's address
+// where it is not in base.
 'use strict';
-const threaded = self.crossOriginIsolated === true;
-const script = threaded ? 'kestrow-mt.js' : 'kestrow-st.js';
+const settings = JSON.parse(new URL(self.location.href).searchParams.get('engine') ?? '{}');
+const fileAddress = (name) => settings.files?.[name] ?? new URL(name, settings.base ?? self.location.href).href;
+const threaded = self.crossOriginIsolated === true && settings.build !== 'one-thread';
+const script = fileAddress(threaded ? 'kestrow-mt.js' : 'kestrow-st.js');
 const decoder = new TextDecoder();
 let engine = null;
 const waiting = [];
@@ -25,7 +30,9 @@ const reportExit = (status) => postMessage({ exit: status });
 createKestrow({
   // The helper threads load the build by this address; by default they would
   // load this file, the one that imported it.
-  mainScriptUrlOrBlob: new URL(script, self.location.href).href,
+  mainScriptUrlOrBlob: script,
+  // The build's own files (its .wasm, the threaded build's .worker.js).
+  locateFile: fileAddress,
   kestrowOutput: (stream, bytes) =>
     stream === 1 ? postMessage({ output: bytes }, [bytes.buffer]) : postMessage({ error: decoder.decode(bytes) }),
   printErr: (line) => postMessage({ error: line }),

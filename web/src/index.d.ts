@@ -15,11 +15,16 @@ export interface Engine {
   send(line: string | Uint8Array): void;
   /** Sends text or bytes as they are: several lines, or part of one. */
   sendText(text: string | Uint8Array): void;
-  /** Ends the engine's input, as the end of a pipe does: the engine quits. */
+  /** Ends the engine's input, as the end of a pipe does: the engine quits, and in Node nothing of it keeps the process alive. */
   close(): void;
 }
 
 export interface StartOptions {
+  /**
+   * Which build to run: "threaded" (the default: in Node always, in a page
+   * when it is cross-origin isolated, else the one-thread build) or "one-thread".
+   */
+  build?: 'threaded' | 'one-thread';
   /**
    * In a page: the address of the folder that serves engine-worker.js and the
    * kestrow-mt and kestrow-st files, ending in "/", relative to the page. By
@@ -27,6 +32,14 @@ export interface StartOptions {
    * Not used in Node.
    */
   base?: string | URL;
+  /**
+   * In a page: the addresses of any of those files by name ("engine-worker.js",
+   * "kestrow-st.wasm", ...), relative to the page, as a bundler names the
+   * assets it emits; the others are looked for in `base`. Not used in Node.
+   */
+  files?: Record<string, string | URL>;
+  /** In Node: the engine's command line, as the native program's ("bench", ...); none by default. */
+  args?: string[];
 }
 
 /** Starts the engine: in a page in a worker of its own, in Node in this process. */

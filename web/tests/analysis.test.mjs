@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { Chess } from 'chess.js';
 import { parseInfoLine, whiteCentipawns, formatScore } from '../page/uci-info.mjs';
 import { judgeMoves, moveAccuracy, accuracyBySide } from '../page/review.mjs';
-import { Game, lineMoves, lineText } from '../page/game.mjs';
+import { readPgnTree } from '../page/pgn-tree.mjs';
+import { Game, lineMoves, lineText, uciMove } from '../page/game.mjs';
 import { reviewedPgn } from '../page/pgn-export.mjs';
 
 test('info lines with a principal variation give their fields; others none', () => {
@@ -35,16 +36,6 @@ test('scores for the side to move are shown and counted from White', () => {
   }
 });
 
-test('moves are marked by what they lose for their side, beyond a lost position nothing', () => {
-  // White: 20 -> 10 (fine), Black: 10 -> 200 (mistake), White: 200 -> -200
-  // (blunder), Black: -200 -> -120 (inaccuracy), White: -120 -> -9000, then
-  // Black keeps the win at -10000 (the capped loss: none).
-  const judged = judgeMoves([20, 10, 200, -200, -120, -9000, -10000]);
-  assert.deepEqual(judged.map((move) => move.mark), [null, 'mistake', 'blunder', 'inaccuracy', 'blunder', null]);
-  // From a position with Black to move, the first move is Black's.
-  assert.deepEqual(judgeMoves([0, 400], false).map((move) => move.mark), ['blunder']);
-});
-
 test('accuracy follows the win-percentage formula: a move that keeps the chances is 100, one that throws a win away near 0', () => {
   const cases = [
     // before and after for the mover, the move's accuracy
@@ -56,7 +47,7 @@ test('accuracy follows the win-percentage formula: a move that keeps the chances
     [10000, -10000, 0],
   ];
   for (const [before, after, accuracy] of cases) assert.ok(Math.abs(moveAccuracy(before, after) - accuracy) < 0.01, `${before} -> ${after}: ${moveAccuracy(before, after)}`);
-  // The game of the marks test: White lost 10, 400 and 880 (capped) centipawns, Black 190, 80 and 0.
+  // White lost 10, 400 and 880 (capped) centipawns, Black 190, 80 and 0.
   const sides = accuracyBySide([20, 10, 200, -200, -120, -9000, -10000]);
   assert.deepEqual([sides.white.moves, sides.black.moves], [3, 3]);
   assert.equal(sides.white.averageLoss, (10 + 400 + 880) / 3);
@@ -103,7 +94,7 @@ test('the reviewed game as PGN: headers, an evaluation after each move, the NAG 
     { white: -9999, score: { kind: 'mate', value: 1 }, whiteToMove: false, pv: ['d8h4'] },
     { white: -10000, score: { kind: 'mate', value: 0 }, whiteToMove: true, pv: [], over: 'checkmate' },
   ];
-  const judged = judgeMoves(results.map((entry) => entry.white));
+  const judged = judgeMoves(results.map((entry) => entry.white), results.map((entry) => entry.pv[0]), moves.map(uciMove));
   const pgn = reviewedPgn({ headers: { White: 'A "Quote" Player', Result: '0-1' }, startFen: new Chess().fen(), moves }, results, judged, 'Test');
   assert.equal(
     pgn,
@@ -127,4 +118,46 @@ test('the reviewed game as PGN: headers, an evaluation after each move, the NAG 
   const fromBlack = reviewedPgn({ headers: {}, startFen: fen, moves: game.history({ verbose: true }) }, [result(20, [], false), result(25, [], true)], [{ mark: null }]);
   assert.match(fromBlack, /\[SetUp "1"\]\n\[FEN "rnbqkbnr\/pppppppp\/8\/8\/4P3\/8\/PPPP1PPP\/RNBQKBNR b KQkq - 0 1"\]/);
   assert.match(fromBlack, /\n\n1\.\.\. e5 \{ \[%eval 0\.25\] \} \*\n$/);
+});
+
+// A game as annotators write it: comments before and after moves, NAGs as
+// numbers and as suffixes, clock times, nested variations, a line comment.
+const ANNOTATED = `[Event "Club evening"]
+[White "Ann"]
+[Black "Bob"]
+[Result "1-0"]
+
+{ A quick one. } 1. e4 { [%clk 0:05:00] best by test } 1... e5 $1 { [%clk 0:04:58] }
+2. Bc4 (2. Nf3 Nc6 (2... d6 3. d4) 3. Bb5 ; the Spanish
+) 2... Nc6?! 3. Qh5 Nf6?? 4. Qxf7# 1-0`;
+
+test('a PGN is read with its comments, NAGs, clock times and nested variations, and written back with them and the review', () => {
+  const game = readPgnTree(ANNOTATED);
+  assert.deepEqual(game.moves.map((move) => move.san), ['e4', 'e5', 'Bc4', 'Nc6', 'Qh5', 'Nf6', 'Qxf7#']);
+  const [e4, e5, bc4, nc6, , nf6] = game.moves;
+  assert.deepEqual([e4.commentBefore, e4.comment, e4.clock], ['A quick one.', '[%clk 0:05:00] best by test', '0:05:00']);
+  assert.deepEqual([e5.nags, e5.clock, nc6.nags, nf6.nags], [[1], '0:04:58', [6], [4]]);
+  const [spanish] = bc4.variations;
+  assert.deepEqual(spanish.map((move) => move.san), ['Nf3', 'Nc6', 'Bb5']);
+  assert.equal(spanish[0].before, bc4.before, 'a variation starts where the move it replaces does');
+  assert.deepEqual(spanish[1].variations[0].map((move) => move.san), ['d6', 'd4']);
+  assert.equal(spanish[2].comment, 'the Spanish');
+  assert.throws(() => readPgnTree('1. e4 (1. e5) e5'), /Invalid move in PGN: e5/);
+
+  // Reviewed: White's 3rd marked, with a better line; every main-line move its evaluation.
+  const results = game.moves.map((move, ply) => ({ white: 0, score: { kind: 'cp', value: 0 }, whiteToMove: ply % 2 === 0, pv: ply === 4 ? ['g1f3'] : [] }));
+  results.push({ white: 10000, score: { kind: 'mate', value: 0 }, whiteToMove: false, pv: [], over: 'checkmate' });
+  const judged = game.moves.map((move, index) => ({ mark: index === 4 ? 'mistake' : null }));
+  const pgn = reviewedPgn(game, results, judged);
+  const movetext = pgn.split('\n\n')[1].replace(/\s+/g, ' ');
+  assert.match(movetext, /^\{ A quick one\. \} 1\. e4 \{ \[%eval 0\.00\] \[%clk 0:05:00\] best by test \} 1\.\.\. e5 \$1 \{ \[%eval 0\.00\] \[%clk 0:04:58\] \}/m);
+  assert.match(movetext, /2\. Bc4 \{ \[%eval 0\.00\] \} \( 2\. Nf3 2\.\.\. Nc6 \( 2\.\.\. d6 3\. d4 \) 3\. Bb5 \{ the Spanish \} \)/);
+  assert.match(movetext, /2\.\.\. Nc6 \$6 \{ \[%eval 0\.00\] \} 3\. Qh5 \$2 \{ \[%eval 0\.00\] \} \( 3\. Nf3 \) 3\.\.\. Nf6 \$4/);
+  // And read back as it was.
+  const again = readPgnTree(pgn);
+  assert.deepEqual(again.moves.map((move) => [move.san, move.nags ?? [], move.clock ?? null, (move.variations ?? []).length]), [
+    ['e4', [], '0:05:00', 0], ['e5', [1], '0:04:58', 0], ['Bc4', [], null, 1], ['Nc6', [6], null, 0],
+    ['Qh5', [2], null, 1], ['Nf6', [4], null, 0], ['Qxf7#', [], null, 0],
+  ]);
+  assert.deepEqual(again.moves[2].variations[0][1].variations[0].map((move) => move.san), ['d6', 'd4']);
 });

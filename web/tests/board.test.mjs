@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { Chess } from 'chess.js';
-import { skip, usePages, openPage, waitForLines, lines, shownFen, loadPgn } from './page-harness.mjs';
+import { skip, usePages, openPage, waitForLines, lines, shownFen, loadPgn, review } from './page-harness.mjs';
 
 usePages();
 
@@ -169,7 +169,7 @@ test('a pawn reaching the last rank offers four pieces; Escape takes the move ba
   await page.finish();
 });
 
-test('the evaluation bar keeps the last value found, written level and large enough to read', { skip }, async () => {
+test('the evaluation bar shows the value of the position on the board, "—" where it is not known, its label never clipped', { skip }, async () => {
   const page = await openPage();
   const fen = '4k3/8/8/8/8/8/8/3QK3 w - - 0 1';
   await page.fill('#fen', fen);
@@ -178,22 +178,46 @@ test('the evaluation bar keeps the last value found, written level and large eno
   await page.uncheck('#analyse');
   await page.waitForSelector('#search-state:text-is("stopped")');
   const shown = await page.textContent('#eval-text');
-  assert.match(shown, /^(\+\d+\.\d\d|#\d+)$/, 'White is winning');
+  assert.match(shown, /^(\+\d+\.\d\d?|#\d+)$/, 'White is winning');
 
-  // A new position the engine has not seen leaves the bar as it was; back at
-  // the analysed one, its own value.
+  // A new position the engine has not seen has no value yet; back at the
+  // analysed one, its own.
   await playOnBoard(page, 'd1', 'd7');
-  assert.equal(await page.textContent('#eval-text'), shown);
+  await page.waitForFunction(() => document.body.dataset.ply === '1');
+  assert.equal(await page.textContent('#eval-text'), '—');
   await page.keyboard.press('ArrowLeft');
   assert.equal(await page.textContent('#eval-text'), shown);
 
+  // The end of a game that ends in mate, analysed or not, and after a review.
+  await loadPgn(page, '1. f3 e5 2. g4 Qh4# 0-1');
+  assert.equal(await page.textContent('#eval-text'), '0-1');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.textContent('#eval-text'), '—');
+  await page.check('#analyse');
+  await page.waitForFunction(() => document.getElementById('eval-text').textContent.startsWith('#'));
+  await page.keyboard.press('End');
+  assert.equal(await page.textContent('#eval-text'), '0-1');
+  await review(page);
+  assert.equal(await page.textContent('#eval-text'), '0-1');
+  await loadPgn(page, '1. e4 e5 2. Ke2 Ke7 3. Ke1 Ke8 4. Ke2 Ke7 5. Ke1 Ke8 6. Ke2 Ke7 7. Ke1 Ke8 1/2-1/2');
+  assert.equal(await page.textContent('#eval-text'), '½-½', 'a draw by repetition');
+
   const look = await page.$eval('#eval-text', (element) => {
     const style = getComputedStyle(element);
-    return { size: parseFloat(style.fontSize), transform: style.transform, colour: style.color, width: element.scrollWidth, box: element.clientWidth };
+    return { size: parseFloat(style.fontSize), transform: style.transform, colour: style.color };
   });
   assert.ok(look.size >= 11, `font size ${look.size}`);
   assert.equal(look.transform, 'none');
   assert.equal(look.colour, 'rgb(34, 34, 34)', 'dark on the white part');
-  assert.ok(look.width <= look.box, 'the value fits the bar');
+  // The widest values the bar writes fit inside it.
+  for (const text of ['-99.9', '+100', '#-12', '½-½', '0.00']) {
+    const fit = await page.$eval('#eval-text', (element, text) => {
+      element.textContent = text;
+      const range = document.createRange();
+      range.selectNodeContents(element);
+      return { text: range.getBoundingClientRect().width, bar: document.getElementById('eval-bar').clientWidth };
+    }, text);
+    assert.ok(fit.text <= fit.bar - 2, `${text}: ${fit.text} px in a ${fit.bar} px bar`);
+  }
   await page.finish();
 });

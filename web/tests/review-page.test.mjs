@@ -6,6 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
+import { readFileSync } from 'node:fs';
 import { Chess } from 'chess.js';
 import { skip, usePages, openPage, review, marks, shownFen, waitForLines, longGame } from './page-harness.mjs';
 
@@ -91,6 +92,58 @@ test('a review gives the same marks on every run, in the threaded and the one-th
   for (const run of runs.slice(1)) assert.deepEqual({ ...run, server: '' }, { ...runs[0], server: '' }, `${run.server} differs`);
 });
 
+// A game of the engine's own choices, found by the same searches as the
+// review makes (one thread, 16 MB, one ucinewgame, each position from its
+// FEN at a node limit), from a position where its book has nothing: a
+// review at that limit finds the engine's best move played everywhere.
+async function engineGame(nodes, plies) {
+  const { startEngine } = await import('../dist/node.mjs');
+  const engine = await startEngine();
+  let answer;
+  engine.onLine = (line) => /^(uciok|readyok|bestmove)/.test(line) && answer(line);
+  const ask = (...commands) => new Promise((resolve) => ((answer = resolve), commands.forEach((command) => engine.send(command))));
+  await ask('uci');
+  await ask('setoption name Threads value 1', 'setoption name Hash value 16', 'ucinewgame', 'isready');
+  const chess = new Chess('r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/P4PPP/R1BQKB1R w KQ - 0 9');
+  while (chess.history().length < plies && !chess.isGameOver()) {
+    const best = (await ask(`position fen ${chess.fen()}`, `go nodes ${nodes}`)).split(' ')[1];
+    chess.move({ from: best.slice(0, 2), to: best.slice(2, 4), promotion: best[4] });
+  }
+  engine.send('quit');
+  return chess.pgn();
+}
+
+test('a game of the engine\'s own best moves gets no marks, in either build', { skip }, async () => {
+  const game = await engineGame(20_000, 40);
+  for (const server of ['isolated', 'plain']) {
+    const page = await openPage({ server, analysis: false });
+    await page.fill('#pgn', game);
+    await review(page);
+    assert.deepEqual(await marks(page), [], `${server}: ${game}`);
+    await page.finish();
+  }
+});
+
+// A 60-move game reviewed as a player would, at 200,000 nodes: the engine's
+// own choice there was marked, with no better move to show.
+const SIXTY_MOVES = readFileSync(new URL('fixtures/sixty-moves.pgn', import.meta.url), 'utf8');
+
+test('each mark of a 60-move game at 200,000 nodes shows a better move than the one played, in either build', { skip }, async () => {
+  for (const server of ['isolated', 'plain']) {
+    const page = await openPage({ server, analysis: false });
+    await page.fill('#pgn', SIXTY_MOVES);
+    await review(page, 200_000);
+    const found = await marks(page);
+    assert.ok(found.length > 0, server);
+    const played = await page.$$eval('#moves .move', (items) => items.map((item) => item.textContent.replace(/[?!]+$/, '')));
+    for (const mark of found) {
+      assert.ok(mark.better, `${server}: ${JSON.stringify(mark)}`);
+      assert.notEqual(mark.better.split(' ')[1].replace(':', ''), played[mark.ply - 1], `${server}: ${JSON.stringify(mark)}`);
+    }
+    await page.finish();
+  }
+});
+
 // A long review, so that it is still running when interrupted.
 const LONG = longGame(60);
 
@@ -154,5 +207,54 @@ test('the reviewed game exports as PGN with evaluations and NAGs that chess.js r
   const nags = { inaccuracy: '$6', mistake: '$2', blunder: '$4' };
   const expected = original.history().map((san, index) => ({ san, nag: nags[found.find((mark) => mark.ply === index + 1)?.mark] ?? null }));
   assert.deepEqual(movesWithNags(pgn), expected);
+  await page.finish();
+});
+
+// A game as annotators write it, with clock times, NAGs, comments and nested variations.
+const ANNOTATED = `[Event "Club evening"]
+[White "Ann"]
+[Black "Bob"]
+[Result "1-0"]
+
+1. e4 { [%clk 0:05:00] best by test } 1... e5 $1 { [%clk 0:04:58] }
+2. Bc4 { [%clk 0:04:51] } (2. Nf3 Nc6 (2... d6 3. d4) 3. Bb5 { the Spanish }) 2... Nc6?! { [%clk 0:04:40] }
+3. Qh5 Nf6?? 4. Qxf7# 1-0`;
+
+const listed = (page) =>
+  page.$$eval('#moves > *, #moves .variation > *', (items) => items.filter((item) => !item.classList.contains('variation')).map((item) => `${item.className}:${item.textContent}`));
+
+test('a pasted game keeps its variations, comments, NAGs and clock times: shown, foldable, playable, and exported with the review', { skip }, async () => {
+  const page = await openPage({ analysis: false });
+  await page.fill('#pgn', ANNOTATED);
+  await page.click('#load-pgn');
+  await page.waitForSelector('#moves .line-move');
+  const shown = await listed(page);
+  for (const item of ['move:e4', 'move-clock:0:05:00', 'comment:best by test', 'nag:!', 'line-move:Nf3', 'line-move:d6', 'comment:the Spanish', 'nag:?!', 'nag:??'])
+    assert.ok(shown.includes(item), `${item} in ${JSON.stringify(shown)}`);
+
+  // A variation's move puts its line on the board; the arrow keys go along it.
+  await page.click('#moves .line-move:text-is("Bb5")');
+  const spanish = new Chess();
+  for (const san of ['e4', 'e5', 'Nf3', 'Nc6', 'Bb5']) spanish.move(san);
+  assert.equal(await shownFen(page), spanish.fen());
+  assert.equal(await page.textContent('#moves .current'), 'Bb5');
+  await page.keyboard.press('ArrowLeft');
+  assert.equal(await page.textContent('#moves .current'), 'Nc6');
+  assert.equal(await page.isHidden('#back-to-game'), false);
+  await page.click('#back-to-game');
+  assert.equal(await page.getAttribute('body', 'data-ply'), '2');
+
+  // Folded, the variation's moves are gone until it is unfolded.
+  await page.click('#moves .variation .fold >> nth=0');
+  assert.equal(await page.$$eval('#moves .line-move', (items) => items.length), 0);
+  await page.click('#moves .variation .fold >> nth=0');
+  assert.equal(await page.$$eval('#moves .line-move', (items) => items.length), 5);
+
+  await review(page);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
+  const pgn = (await readFile(await download.path(), 'utf8')).replace(/\s+/g, ' ');
+  assert.match(pgn, /1\. e4 \{ \[%eval -?\d+\.\d\d\] \[%clk 0:05:00\] best by test \} 1\.\.\. e5 \$1 \{ \[%eval -?\d+\.\d\d\] \[%clk 0:04:58\] \}/);
+  assert.match(pgn, /\( 2\. Nf3 2\.\.\. Nc6 \( 2\.\.\. d6 3\. d4 \) 3\. Bb5 \{ the Spanish \} \)/);
+  assert.match(pgn, /3\.\.\. Nf6 \$4/);
   await page.finish();
 });
