@@ -44,11 +44,6 @@ function startEngine() {
   };
 }
 
-// The defaults that follow the processor count, which each build counts its
-// own way: in Node the processors this process may use.
-const PROCESSOR_DEFAULTS = /^option name (Threads|Minimum Split Depth) type spin default \d+ /;
-const withoutProcessorDefaults = (lines) => lines.map((line) => line.replace(PROCESSOR_DEFAULTS, 'option name $1 type spin default (processors) '));
-
 test('the uci reply is the native engine\'s', { skip: skip || (!NATIVE && 'no native build in build/') }, async () => {
   const native = execFileSync(NATIVE, { input: 'uci\n', encoding: 'utf8' }).split('\n');
   const engine = startEngine();
@@ -57,8 +52,8 @@ test('the uci reply is the native engine\'s', { skip: skip || (!NATIVE && 'no na
     const end = await engine.waitFor(/^uciok$/);
     const start = native.findIndex((line) => line.startsWith('id name'));
     assert.deepEqual(
-      withoutProcessorDefaults(engine.lines.slice(engine.lines.findIndex((line) => line.startsWith('id name')), end + 1)),
-      withoutProcessorDefaults(native.slice(start, native.indexOf('uciok') + 1)),
+      engine.lines.slice(engine.lines.findIndex((line) => line.startsWith('id name')), end + 1),
+      native.slice(start, native.indexOf('uciok') + 1),
     );
   } finally {
     engine.end();
