@@ -6,7 +6,11 @@
 //     when one-thread search behaviour changes.
 //   kestrow-searchbench --threads N [depth]
 //     N threads: each position's nodes and time to depth, the same total line,
-//     and the share of the threads' time spent waiting for work.
+//     and the share of the threads' time spent waiting for work; then per
+//     thread, the shares of its time spent waiting for work, waiting at a
+//     split node of its own for its helpers, copying at splits and waiting
+//     for locks, and its splits: opened, refused (nobody left to recruit by
+//     the time the split took place) and the helpers each one recruited.
 //   kestrow-searchbench --speedup [--threads N[,N...]] [depth]
 //     Each position searched by one thread and then by each N (2 by default),
 //     so that a change of machine load hits them alike; the one-thread totals,
@@ -167,19 +171,86 @@ double ratio(int64_t numerator, int64_t denominator) {
     return denominator > 0 ? static_cast<double>(numerator) / static_cast<double>(denominator) : 0;
 }
 
+// One thread's parallel-search figures, summed over the positions.
+struct ThreadFigures {
+    int64_t idleMicroseconds = 0;
+    int64_t ownSplitWaitMicroseconds = 0;
+    int64_t copyNanoseconds = 0;
+    int64_t lockWaitNanoseconds = 0;
+    int64_t splitsOpened = 0;
+    int64_t splitsRefused = 0;
+    int64_t helpersRecruited = 0;
+};
+
+ThreadFigures figuresOf(const ParallelStats& stats) {
+    const auto read = [](const std::atomic<int64_t>& counter) {
+        return counter.load(std::memory_order_relaxed);
+    };
+    return {.idleMicroseconds = read(stats.idleMicroseconds),
+            .ownSplitWaitMicroseconds = read(stats.ownSplitWaitMicroseconds),
+            .copyNanoseconds = read(stats.copyNanoseconds),
+            .lockWaitNanoseconds = read(stats.lockWaitNanoseconds),
+            .splitsOpened = read(stats.splitsOpened),
+            .splitsRefused = read(stats.splitsRefused),
+            .helpersRecruited = read(stats.helpersRecruited)};
+}
+
+void add(ThreadFigures& sum, const ThreadFigures& figures) {
+    sum.idleMicroseconds += figures.idleMicroseconds;
+    sum.ownSplitWaitMicroseconds += figures.ownSplitWaitMicroseconds;
+    sum.copyNanoseconds += figures.copyNanoseconds;
+    sum.lockWaitNanoseconds += figures.lockWaitNanoseconds;
+    sum.splitsOpened += figures.splitsOpened;
+    sum.splitsRefused += figures.splitsRefused;
+    sum.helpersRecruited += figures.helpersRecruited;
+}
+
+std::string percentOf(double microseconds, int64_t totalMicroseconds) {
+    return fixed(totalMicroseconds > 0 ? 100.0 * microseconds / static_cast<double>(totalMicroseconds) : 0,
+                 1) +
+           "%";
+}
+
+// "thread 3: waiting for work 10.2%, at its own split 1.3%, copying 0.2%, lock waits 0.4%;
+// 5210 splits (31 refused), 2.9 helpers each"
+std::string threadLine(const std::string& name, const ThreadFigures& figures, int64_t microseconds) {
+    const int64_t waitingForWork = figures.idleMicroseconds - figures.ownSplitWaitMicroseconds;
+    return name + ": waiting for work " + percentOf(static_cast<double>(waitingForWork), microseconds) +
+           ", at its own split " +
+           percentOf(static_cast<double>(figures.ownSplitWaitMicroseconds), microseconds) + ", copying " +
+           percentOf(static_cast<double>(figures.copyNanoseconds) / 1000, microseconds) + ", lock waits " +
+           percentOf(static_cast<double>(figures.lockWaitNanoseconds) / 1000, microseconds) + "; " +
+           std::to_string(figures.splitsOpened) + " splits (" + std::to_string(figures.splitsRefused) +
+           " refused), " + fixed(ratio(figures.helpersRecruited, figures.splitsOpened), 1) + " helpers each";
+}
+
+void reportThreads(const ThreadFigures* figures, int threads, const RunTotals& totals) {
+    ThreadFigures all;
+    for (int id = 0; id < threads; ++id) {
+        sendLine(threadLine("thread " + std::to_string(id), figures[id], totals.microseconds));
+        add(all, figures[id]);
+    }
+    sendLine(threadLine("all threads", all, totals.microseconds * threads) + ", " +
+             std::to_string(all.splitsOpened > 0 ? totals.nodes / all.splitsOpened : 0) + " nodes per split");
+}
+
 // The signature run, and the one-count run of --threads without --speedup.
 void runOneCount(EngineSession& session, int depth, int threads) {
     RunTotals totals;
+    ThreadFigures figures[MOST_THREADS];
     int number = 0;
     for (const char* fen : BENCH_FENS) {
         const PositionResult result = searchToDepth(session, fen, depth, threads);
         add(totals, result);
+        for (int id = 0; id < threads; ++id) add(figures[id], figuresOf(session.search.threads.statsOf(id)));
         std::string line = "position " + std::to_string(++number) + " nodes " + std::to_string(result.nodes);
         if (threads > 1) line += " ms " + std::to_string(result.microseconds / 1000);
         sendLine(line + " bestmove " + moveToUci(result.bestMove, /*chess960Castling=*/false));
     }
     sendLine(totalLine(totals));
-    if (threads > 1) sendLine(idleLine(totals, threads));
+    if (threads == 1) return;
+    sendLine(idleLine(totals, threads));
+    reportThreads(figures, threads, totals);
 }
 
 // The one-thread searches of a --speedup run, on each processor when pinned.

@@ -59,6 +59,9 @@ public:
     // After a search: every worker goes back to sleep.
     void sendWorkersToSleep() { workersMustSleep = true; }
 
+    // Where the thread's time went in the last search, and its splits.
+    const ParallelStats& statsOf(int threadId) const { return records[threadId].stats; }
+
     // Whether some other thread could be recruited by the master now.
     bool recruitAvailable(const WorkerThread& master) const;
     // Searches the remaining moves of the master's own node (loop) with the
