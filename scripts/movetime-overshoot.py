@@ -13,21 +13,12 @@ Run it under taskset to hold the engine to a set of processors.
 """
 import argparse
 import os
-import re
 import statistics
 import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def benchmark_positions():
-    """The positions as the benchmark lists them, each with six FEN fields."""
-    with open(os.path.join(ROOT, "src/frontend/bench_positions.h"), encoding="utf-8") as source:
-        fens = re.findall(r'^\s*"(.*)",$', source.read(), re.MULTILINE)
-    return [fen.replace(" b  - ", " b - - ") for fen in fens]
-
+from bench_positions import ROOT, benchmark_positions
 
 def read_until(engine, prefix):
     while True:
