@@ -42,7 +42,8 @@ struct ParallelStats {
     // The part of it spent at a split node of its own, its share done, while
     // its helpers still search there.
     std::atomic<int64_t> ownSplitWaitMicroseconds{0};
-    // Copying the board and the stack frames at its splits and joins.
+    // Setting up its split nodes (the board and the stack frames copied, the
+    // helpers recruited), and copying the frames when it joins a node late.
     std::atomic<int64_t> copyNanoseconds{0};
     // Waiting for the split nodes' and the split bookkeeping's locks.
     std::atomic<int64_t> lockWaitNanoseconds{0};

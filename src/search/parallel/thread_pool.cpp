@@ -98,6 +98,8 @@ struct ThreadPool::Workers {
 ThreadPool::ThreadPool() = default;
 
 ThreadPool::~ThreadPool() {
+    // The main thread's lock waits may still count into a record of this pool.
+    countSpinLockWaits(nullptr);
     stop();
     for (WorkerThread& thread : records) releaseEvalCaches(thread.evalCaches);
 }
@@ -369,6 +371,11 @@ void ThreadPool::start() {
         workers->handles[id] = std::thread(&ThreadPool::workerIdleLoop, this, std::ref(records[id]), nullptr);
         while (!records[id].inLoop.load(std::memory_order_acquire)) std::this_thread::yield();
     }
+}
+
+void ThreadPool::sendWorkersToSleep() {
+    workersMustSleep = true;
+    countSpinLockWaits(nullptr);
 }
 
 WorkerThread* ThreadPool::joinSearch(SearchState& search) {
