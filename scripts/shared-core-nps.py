@@ -30,15 +30,9 @@ import subprocess
 import sys
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+from bench_positions import benchmark_positions
+
 TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
-
-
-def benchmark_positions():
-    """The positions as the benchmark lists them, each with six FEN fields."""
-    with open(os.path.join(ROOT, "src/frontend/bench_positions.h"), encoding="utf-8") as source:
-        fens = re.findall(r'^\s*"(.*)",$', source.read(), re.MULTILINE)
-    return [fen.replace(" b  - ", " b - - ") for fen in fens]
 
 
 class Engine:

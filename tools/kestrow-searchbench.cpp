@@ -6,12 +6,17 @@
 //     when one-thread search behaviour changes.
 //   kestrow-searchbench --threads N [depth]
 //     N threads: each position's nodes and time to depth, the same total line,
-//     and the share of the threads' time spent waiting for work.
-//   kestrow-searchbench --speedup [--threads N] [depth]
-//     Each position searched by one thread and then by N (2 by default), so
-//     that a change of machine load hits both alike; totals of both, then the
-//     speed-up to depth, the ratios of nodes per second and of nodes, and the
-//     geometric mean of the positions' node ratios. The total ratio follows
+//     and the share of the threads' time spent waiting for work; then per
+//     thread, the shares of its time spent waiting for work, waiting at a
+//     split node of its own for its helpers, copying at splits and waiting
+//     for locks, and its splits: opened, refused (nobody left to recruit by
+//     the time the split took place) and the helpers each one recruited.
+//   kestrow-searchbench --speedup [--threads N[,N...]] [depth]
+//     Each position searched by one thread and then by each N (2 by default),
+//     so that a change of machine load hits them alike; the one-thread totals,
+//     then for each N its totals, the speed-up to depth, the ratios of nodes
+//     per second and of nodes, and the geometric mean of the positions' node
+//     ratios. The total ratio follows
 //     the few positions where N threads change their best move at another
 //     depth than one thread; the mean of the positions shows the extra work
 //     of the split nodes themselves, and needs fewer runs to compare builds.
@@ -20,6 +25,9 @@
 //     use and counts at their mean speed: the processors of a virtual machine
 //     may run at different speeds, and two threads get both, not twice the
 //     one the system picked.
+//   --hash MB sets the table's size for every search (the option's default
+//   otherwise).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -44,19 +52,35 @@
 
 namespace {
 
-constexpr const char* USAGE = "Usage: kestrow-searchbench [--speedup] [--threads N] [depth]";
+constexpr const char* USAGE =
+    "Usage: kestrow-searchbench [--speedup] [--threads N[,N...]] [--hash MB] [depth]";
 constexpr int DEFAULT_DEPTH = 11;
 constexpr int MAX_DEPTH = 99;
 constexpr int MOST_THREADS = 8;
 constexpr int SPEEDUP_DEFAULT_THREADS = 2;
+constexpr int MOST_HASH_MB = 4096;
 
 using Clock = std::chrono::steady_clock;
 
 struct BenchRequest {
     int depth = DEFAULT_DEPTH;
-    int threads = 0;  // 0 when not given
+    std::vector<int> threads;  // empty when not given
+    int hashMb = 0;            // 0 when not given
     bool speedup = false;
 };
+
+// "N" or "N,N,...": each a thread count; empty when the text is not such a list.
+std::vector<int> parseThreadCounts(std::string_view text) {
+    std::vector<int> counts;
+    for (;;) {
+        const std::size_t comma = text.find(',');
+        const int count = parseCount(text.substr(0, comma), MOST_THREADS);
+        if (count == 0) return {};
+        counts.push_back(count);
+        if (comma == std::string_view::npos) return counts;
+        text.remove_prefix(comma + 1);
+    }
+}
 
 // Totals over the positions of one thread count.
 struct RunTotals {
@@ -82,14 +106,21 @@ bool parseArguments(int argc, char* argv[], BenchRequest& request) {
         if (option == "--speedup") {
             request.speedup = true;
         } else if (option == "--threads" && i + 1 < argc) {
-            request.threads = parseCount(argv[++i], MOST_THREADS);
-            if (request.threads == 0) return false;
+            request.threads = parseThreadCounts(argv[++i]);
+            if (request.threads.empty()) return false;
+        } else if (option == "--hash" && i + 1 < argc) {
+            request.hashMb = parseCount(argv[++i], MOST_HASH_MB);
+            if (request.hashMb == 0) return false;
         } else {
             return false;
         }
     }
     if (i < argc) request.depth = parseCount(argv[i++], MAX_DEPTH);
-    return i == argc && request.depth != 0 && !(request.speedup && request.threads == 1);
+    if (i != argc || request.depth == 0) return false;
+    // Several counts only for a speed-up run, and never one thread against itself.
+    if (request.speedup)
+        return std::find(request.threads.begin(), request.threads.end(), 1) == request.threads.end();
+    return request.threads.size() <= 1;
 }
 
 // Timed from the set-up on, table clearing included, as the signature run always was.
@@ -142,19 +173,86 @@ double ratio(int64_t numerator, int64_t denominator) {
     return denominator > 0 ? static_cast<double>(numerator) / static_cast<double>(denominator) : 0;
 }
 
+// One thread's parallel-search figures, summed over the positions.
+struct ThreadFigures {
+    int64_t idleMicroseconds = 0;
+    int64_t ownSplitWaitMicroseconds = 0;
+    int64_t copyNanoseconds = 0;
+    int64_t lockWaitNanoseconds = 0;
+    int64_t splitsOpened = 0;
+    int64_t splitsRefused = 0;
+    int64_t helpersRecruited = 0;
+};
+
+ThreadFigures figuresOf(const ParallelStats& stats) {
+    const auto read = [](const std::atomic<int64_t>& counter) {
+        return counter.load(std::memory_order_relaxed);
+    };
+    return {.idleMicroseconds = read(stats.idleMicroseconds),
+            .ownSplitWaitMicroseconds = read(stats.ownSplitWaitMicroseconds),
+            .copyNanoseconds = read(stats.copyNanoseconds),
+            .lockWaitNanoseconds = read(stats.lockWaitNanoseconds),
+            .splitsOpened = read(stats.splitsOpened),
+            .splitsRefused = read(stats.splitsRefused),
+            .helpersRecruited = read(stats.helpersRecruited)};
+}
+
+void add(ThreadFigures& sum, const ThreadFigures& figures) {
+    sum.idleMicroseconds += figures.idleMicroseconds;
+    sum.ownSplitWaitMicroseconds += figures.ownSplitWaitMicroseconds;
+    sum.copyNanoseconds += figures.copyNanoseconds;
+    sum.lockWaitNanoseconds += figures.lockWaitNanoseconds;
+    sum.splitsOpened += figures.splitsOpened;
+    sum.splitsRefused += figures.splitsRefused;
+    sum.helpersRecruited += figures.helpersRecruited;
+}
+
+std::string percentOf(double microseconds, int64_t totalMicroseconds) {
+    return fixed(totalMicroseconds > 0 ? 100.0 * microseconds / static_cast<double>(totalMicroseconds) : 0,
+                 1) +
+           "%";
+}
+
+// "thread 3: waiting for work 10.2%, at its own split 1.3%, copying 0.2%, lock waits 0.4%;
+// 5210 splits (31 refused), 2.9 helpers each"
+std::string threadLine(const std::string& name, const ThreadFigures& figures, int64_t microseconds) {
+    const int64_t waitingForWork = figures.idleMicroseconds - figures.ownSplitWaitMicroseconds;
+    return name + ": waiting for work " + percentOf(static_cast<double>(waitingForWork), microseconds) +
+           ", at its own split " +
+           percentOf(static_cast<double>(figures.ownSplitWaitMicroseconds), microseconds) + ", copying " +
+           percentOf(static_cast<double>(figures.copyNanoseconds) / 1000, microseconds) + ", lock waits " +
+           percentOf(static_cast<double>(figures.lockWaitNanoseconds) / 1000, microseconds) + "; " +
+           std::to_string(figures.splitsOpened) + " splits (" + std::to_string(figures.splitsRefused) +
+           " refused), " + fixed(ratio(figures.helpersRecruited, figures.splitsOpened), 1) + " helpers each";
+}
+
+void reportThreads(const ThreadFigures* figures, int threads, const RunTotals& totals) {
+    ThreadFigures all;
+    for (int id = 0; id < threads; ++id) {
+        sendLine(threadLine("thread " + std::to_string(id), figures[id], totals.microseconds));
+        add(all, figures[id]);
+    }
+    sendLine(threadLine("all threads", all, totals.microseconds * threads) + ", " +
+             std::to_string(all.splitsOpened > 0 ? totals.nodes / all.splitsOpened : 0) + " nodes per split");
+}
+
 // The signature run, and the one-count run of --threads without --speedup.
 void runOneCount(EngineSession& session, int depth, int threads) {
     RunTotals totals;
+    ThreadFigures figures[MOST_THREADS];
     int number = 0;
     for (const char* fen : BENCH_FENS) {
         const PositionResult result = searchToDepth(session, fen, depth, threads);
         add(totals, result);
+        for (int id = 0; id < threads; ++id) add(figures[id], figuresOf(session.search.threads.statsOf(id)));
         std::string line = "position " + std::to_string(++number) + " nodes " + std::to_string(result.nodes);
         if (threads > 1) line += " ms " + std::to_string(result.microseconds / 1000);
         sendLine(line + " bestmove " + moveToUci(result.bestMove, /*chess960Castling=*/false));
     }
     sendLine(totalLine(totals));
-    if (threads > 1) sendLine(idleLine(totals, threads));
+    if (threads == 1) return;
+    sendLine(idleLine(totals, threads));
+    reportThreads(figures, threads, totals);
 }
 
 // The one-thread searches of a --speedup run, on each processor when pinned.
@@ -201,34 +299,48 @@ PositionResult searchAlone(EngineSession& session, const char* fen, int depth, O
     return atMeanSpeed(results[0], results[1]);
 }
 
-void runSpeedup(EngineSession& session, int depth, int threads) {
+// The totals of one thread count of a --speedup run.
+struct SharedRuns {
+    int threads;
+    RunTotals totals;
+    double logNodeRatioSum = 0;
+};
+
+void runSpeedup(EngineSession& session, int depth, const std::vector<int>& threadCounts) {
     OneThreadRuns oneThreadRuns = onAllowedProcessors();
     RunTotals one;
-    RunTotals many;
-    double logNodeRatioSum = 0;
+    std::vector<SharedRuns> many;
+    for (const int threads : threadCounts) many.push_back({.threads = threads, .totals = {}});
     int number = 0;
-    const std::string manyName = std::to_string(threads) + " threads";
     for (const char* fen : BENCH_FENS) {
         const PositionResult alone = searchAlone(session, fen, depth, oneThreadRuns);
-        const PositionResult shared = searchToDepth(session, fen, depth, threads);
         add(one, alone);
-        add(many, shared);
-        logNodeRatioSum += std::log(ratio(shared.nodes, alone.nodes));
-        sendLine("position " + std::to_string(++number) + " 1 thread " + std::to_string(alone.nodes) +
-                 " nodes " + std::to_string(alone.microseconds / 1000) + " ms, " + manyName + " " +
-                 std::to_string(shared.nodes) + " nodes " + std::to_string(shared.microseconds / 1000) +
-                 " ms");
+        std::string line = "position " + std::to_string(++number) + " 1 thread " +
+                           std::to_string(alone.nodes) + " nodes " +
+                           std::to_string(alone.microseconds / 1000) + " ms";
+        for (SharedRuns& runs : many) {
+            const PositionResult shared = searchToDepth(session, fen, depth, runs.threads);
+            add(runs.totals, shared);
+            runs.logNodeRatioSum += std::log(ratio(shared.nodes, alone.nodes));
+            line += ", " + std::to_string(runs.threads) + " threads " + std::to_string(shared.nodes) +
+                    " nodes " + std::to_string(shared.microseconds / 1000) + " ms";
+        }
+        sendLine(line);
     }
     sendLine("1 thread: " + totalLine(one));
     if (oneThreadRuns.pinned)
         sendLine("1 thread on processor " + std::to_string(oneThreadRuns.processor[0]) + ": " +
                  totalLine(oneThreadRuns.onProcessor[0]) + ", on processor " +
                  std::to_string(oneThreadRuns.processor[1]) + ": " + totalLine(oneThreadRuns.onProcessor[1]));
-    sendLine(manyName + ": " + totalLine(many) + ", " + idleLine(many, threads));
-    sendLine("speed-up to depth " + fixed(ratio(one.microseconds, many.microseconds), 2) + ", nps ratio " +
-             fixed(ratio(many.nps(), one.nps()), 2) + ", node ratio " +
-             fixed(ratio(many.nodes, one.nodes), 2) + " (per position " +
-             fixed(std::exp(logNodeRatioSum / number), 2) + ")");
+    for (const SharedRuns& runs : many) {
+        const RunTotals& totals = runs.totals;
+        sendLine(std::to_string(runs.threads) + " threads: " + totalLine(totals) + ", " +
+                 idleLine(totals, runs.threads));
+        sendLine("speed-up to depth " + fixed(ratio(one.microseconds, totals.microseconds), 2) +
+                 ", nps ratio " + fixed(ratio(totals.nps(), one.nps()), 2) + ", node ratio " +
+                 fixed(ratio(totals.nodes, one.nodes), 2) + " (per position " +
+                 fixed(std::exp(runs.logNodeRatioSum / number), 2) + ")");
+    }
 }
 
 }  // namespace
@@ -245,10 +357,12 @@ int main(int argc, char* argv[]) {
     EngineSession session;
     session.options.set(OptionId::OWN_BOOK, "false");
     session.options.set(OptionId::USE_SEARCH_LOG, "false");
+    if (request.hashMb != 0) session.options.set(OptionId::HASH, std::to_string(request.hashMb));
 
     if (request.speedup)
-        runSpeedup(session, request.depth, request.threads != 0 ? request.threads : SPEEDUP_DEFAULT_THREADS);
+        runSpeedup(session, request.depth,
+                   request.threads.empty() ? std::vector<int>{SPEEDUP_DEFAULT_THREADS} : request.threads);
     else
-        runOneCount(session, request.depth, request.threads != 0 ? request.threads : 1);
+        runOneCount(session, request.depth, request.threads.empty() ? 1 : request.threads[0]);
     return 0;
 }

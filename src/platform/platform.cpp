@@ -64,6 +64,12 @@ int32_t nowMs() {
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 
+int64_t nowNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void makeStreamsUnbuffered() {
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     std::setvbuf(stdout, nullptr, _IONBF, 0);

@@ -14,6 +14,8 @@
 
 // Monotonic milliseconds, wrapped to a signed 32-bit count; only differences matter.
 int32_t nowMs();
+// Monotonic nanoseconds, for timing short waits; only differences matter.
+int64_t nowNanoseconds();
 
 // Makes the standard streams unbuffered at the C and the stream level.
 void makeStreamsUnbuffered();

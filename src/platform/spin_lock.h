@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 // One round of a busy wait: tells the processor that the thread is spinning,
@@ -20,25 +21,21 @@ inline void spinPause() {
 #endif
 }
 
+// Where the calling thread adds the nanoseconds it waits for spin locks that
+// other threads hold; null (the default) to count nothing. Only the waits
+// are timed: taking a free lock costs what it did.
+void countSpinLockWaits(std::atomic<int64_t>* nanoseconds);
+
 class SpinLock {
 public:
     void lock() {
-        while (locked.exchange(true, std::memory_order_acquire)) {
-            // Spins on a read, which stays in the cache, for about as long as
-            // the longest section; the holder then more likely lost its
-            // processor (more threads than processors), so the waiter gives
-            // its own up.
-            for (int round = 0; locked.load(std::memory_order_relaxed); ++round) {
-                if (round < PAUSE_ROUNDS)
-                    spinPause();
-                else
-                    std::this_thread::yield();
-            }
-        }
+        if (locked.exchange(true, std::memory_order_acquire)) waitForUnlock();
     }
     void unlock() { locked.store(false, std::memory_order_release); }
 
 private:
+    // Out of line: the wait is rare, and its timing stays out of the callers.
+    void waitForUnlock();
     static constexpr int PAUSE_ROUNDS = 1000;
     std::atomic<bool> locked{false};
 };

@@ -155,7 +155,10 @@ int32_t elapsedMs(const SearchState& search) {
 int64_t totalNodes(const SearchState& search) { return sumOverThreads(search, &WorkerThread::nodes); }
 
 int64_t totalIdleMicroseconds(const SearchState& search) {
-    return sumOverThreads(search, &WorkerThread::idleMicroseconds);
+    int64_t sum = 0;
+    for (const WorkerThread& thread : threadsOf(search))
+        sum += thread.stats.idleMicroseconds.load(std::memory_order_relaxed);
+    return sum;
 }
 
 SearchProgress readProgress(const SearchState& search) {

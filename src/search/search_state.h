@@ -32,6 +32,33 @@ class ThreadPool;
 struct SplitNode;
 struct SearchState;
 
+// Where a thread's time in the current search went besides searching, and
+// what its splits came to: counted where the thread waits, copies or splits,
+// never per node, so the counting costs no speed. Only the thread itself
+// writes them; the benchmark reads them after the search.
+struct ParallelStats {
+    // Waiting for work, at split nodes or for the first split.
+    std::atomic<int64_t> idleMicroseconds{0};
+    // The part of it spent at a split node of its own, its share done, while
+    // its helpers still search there.
+    std::atomic<int64_t> ownSplitWaitMicroseconds{0};
+    // Setting up its split nodes (the board and the stack frames copied, the
+    // helpers recruited), and copying the frames when it joins a node late.
+    std::atomic<int64_t> copyNanoseconds{0};
+    // Waiting for the split nodes' and the split bookkeeping's locks.
+    std::atomic<int64_t> lockWaitNanoseconds{0};
+    std::atomic<int64_t> splitsOpened{0};
+    // Split tests that found a thread to recruit, but the split found none.
+    std::atomic<int64_t> splitsRefused{0};
+    // Threads that joined its split nodes, itself not counted.
+    std::atomic<int64_t> helpersRecruited{0};
+};
+
+// Adds to a counter of the thread's own, which no other thread writes.
+inline void addOwn(std::atomic<int64_t>& counter, int64_t amount) {
+    counter.store(counter.load(std::memory_order_relaxed) + amount, std::memory_order_relaxed);
+}
+
 // One search thread: its identity, its evaluation caches, its node counter and
 // flags, and its place in the parallel search. Other threads read the atomics
 // without a lock. The counters, written by the thread at every node, have a
@@ -49,10 +76,8 @@ struct alignas(64) WorkerThread {
     std::atomic<SplitNode*> currentSplit{nullptr};  // the split node worked under, null outside
     std::atomic<int> ownedSplitCount{0};            // split nodes opened and not yet closed
     alignas(64) std::atomic<int64_t> nodes{0};
-    // Time spent waiting for work at split nodes or for the first split; only
-    // the thread itself writes it, the benchmark reads it after the search.
-    std::atomic<int64_t> idleMicroseconds{0};
     FreshWriteBatch tableWrites;  // the thread's saves into the transposition table
+    ParallelStats stats;
     alignas(64) std::atomic<bool> plyOneReSearch{false};
     std::atomic<bool> mustStop{false};   // abandon the current work and unwind
     std::atomic<bool> inLoop{false};     // inside the idle loop

@@ -82,13 +82,22 @@ TEST_P(SmpConcurrencySearchTest, MiddlegameSearchesGiveALegalMoveAndLeaveTheBoar
             test.resources.transTable.clear();
         }
     }
-    // The helpers took part.
+    // The helpers took part, and the split figures add up: every split
+    // recruited at least one helper.
     int64_t helperNodes = 0;
     for (int id = 1; id < GetParam(); ++id) helperNodes += threads[id].nodes.load();
     EXPECT_GT(helperNodes, 0);
+    int64_t splits = 0;
+    int64_t helpers = 0;
+    for (int id = 0; id < GetParam(); ++id) {
+        splits += pool.statsOf(id).splitsOpened.load();
+        helpers += pool.statsOf(id).helpersRecruited.load();
+    }
+    EXPECT_GT(splits, 0);
+    EXPECT_GE(helpers, splits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Threads, SmpConcurrencySearchTest, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Threads, SmpConcurrencySearchTest, ::testing::Values(2, 4, 8));
 
 TEST_F(SmpConcurrencyTest, ForcedMateScoresTheSameWithOneAndFourThreads) {
     // Nf6+ gxf6 Bxf7#: the mate is found through cutoffs at split nodes.

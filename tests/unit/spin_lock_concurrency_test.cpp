@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,6 +35,35 @@ TEST(SpinLockConcurrency, KeepsOneThreadInTheSectionAtATime) {
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(total, static_cast<long long>(THREADS) * ROUNDS);
     EXPECT_EQ(tornPairs, 0);
+}
+
+// A thread's waits for a lock another thread holds are added to the counter
+// it named, and taking a free lock adds nothing.
+TEST(SpinLockConcurrency, CountsOnlyTheWaitsForAHeldLock) {
+    SpinLock lock;
+    std::atomic<int64_t> waited{0};
+    std::atomic<bool> tookFreeLock{false};
+    std::atomic<bool> lockHeld{false};
+    int64_t freeLockWaits = -1;
+    std::thread waiter([&] {
+        countSpinLockWaits(&waited);
+        lock.lock();
+        lock.unlock();
+        freeLockWaits = waited.load();
+        tookFreeLock = true;
+        while (!lockHeld.load()) std::this_thread::yield();
+        lock.lock();
+        lock.unlock();
+        countSpinLockWaits(nullptr);
+    });
+    while (!tookFreeLock.load()) std::this_thread::yield();
+    lock.lock();
+    lockHeld = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lock.unlock();
+    waiter.join();
+    EXPECT_EQ(freeLockWaits, 0);
+    EXPECT_GT(waited.load(), 0);
 }
 
 }  // namespace

@@ -32,11 +32,7 @@ constexpr int PROGRESS_CHECK_ROUNDS = 1024;
 // and check the clock.
 constexpr auto MAIN_THREAD_POLL_PERIOD = std::chrono::milliseconds(1);
 
-int64_t idleClockMicroseconds() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+int64_t idleClockMicroseconds() { return nowNanoseconds() / 1000; }
 
 // Where one idle thread blocks until it is given work or its wait ends.
 struct alignas(64) ThreadSignal {
@@ -72,6 +68,13 @@ bool welcomesLateRecruit(const SplitNode& node, int maxThreadsPerSplit) {
            !node.cutoff.load(std::memory_order_relaxed) && !node.sorter->finished;
 }
 
+void clearStats(ParallelStats& stats) {
+    for (std::atomic<int64_t>* counter :
+         {&stats.idleMicroseconds, &stats.ownSplitWaitMicroseconds, &stats.copyNanoseconds,
+          &stats.lockWaitNanoseconds, &stats.splitsOpened, &stats.splitsRefused, &stats.helpersRecruited})
+        counter->store(0, std::memory_order_relaxed);
+}
+
 void assignWork(SplitNode& node, WorkerThread& thread) {
     thread.currentSplit.store(&node, std::memory_order_relaxed);
     thread.idle.store(false, std::memory_order_relaxed);
@@ -95,6 +98,8 @@ struct ThreadPool::Workers {
 ThreadPool::ThreadPool() = default;
 
 ThreadPool::~ThreadPool() {
+    // The main thread's lock waits may still count into a record of this pool.
+    countSpinLockWaits(nullptr);
     stop();
     for (WorkerThread& thread : records) releaseEvalCaches(thread.evalCaches);
 }
@@ -151,7 +156,9 @@ bool ThreadPool::joinNodeBelow(WorkerThread& master, const SplitNode& waitNode) 
     {
         const std::lock_guard<SpinLock> nodeGuard(best->lock);
         if (!welcomesLateRecruit(*best, params.maxThreadsPerSplit)) return false;
+        const int64_t copyStart = nowNanoseconds();
         copyFrames(best->stacks[master.id], best->parentStack, best->ply);
+        addOwn(master.stats.copyNanoseconds, nowNanoseconds() - copyStart);
         best->recruited[master.id].store(1, std::memory_order_relaxed);
         best->workerCount.fetch_add(1, std::memory_order_relaxed);
     }
@@ -211,6 +218,8 @@ void ThreadPool::waitIdle(WorkerThread& thread, const SplitNode* waitNode) {
 // and the wait of a master for its split node.
 void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode) {
     const int threadId = thread.id;
+    // A worker counts its lock waits for its whole life; the main thread from joinSearch on.
+    if (waitNode == nullptr && threadId != 0) countSpinLockWaits(&thread.stats.lockWaitNanoseconds);
     thread.inLoop.store(true, std::memory_order_release);
     for (;;) {
         if (threadId != 0 && workersMustExit.load(std::memory_order_relaxed)) {
@@ -237,8 +246,8 @@ void ThreadPool::workerIdleLoop(WorkerThread& thread, const SplitNode* waitNode)
         const int64_t counted = std::max<int64_t>(
             0, idleClockMicroseconds() -
                    std::max(idleStart, searchStartMicroseconds.load(std::memory_order_relaxed)));
-        thread.idleMicroseconds.store(thread.idleMicroseconds.load(std::memory_order_relaxed) + counted,
-                                      std::memory_order_relaxed);
+        addOwn(thread.stats.idleMicroseconds, counted);
+        if (waitNode != nullptr) addOwn(thread.stats.ownSplitWaitMicroseconds, counted);
     }
 }
 
@@ -264,7 +273,11 @@ bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
     const SearchParameters& params = master.search->params;
     std::unique_lock<SpinLock> guard(workers->splitLock);
     const int owned = master.ownedSplitCount.load(std::memory_order_relaxed);
-    if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(master)) return false;
+    if (owned >= MAX_SPLITS_PER_THREAD || !recruitAvailable(master)) {
+        addOwn(master.stats.splitsRefused, 1);
+        return false;
+    }
+    const int64_t copyStart = nowNanoseconds();
 
     SplitNode& node = workers->splitNodes[masterId][owned];
     master.ownedSplitCount.store(owned + 1, std::memory_order_relaxed);
@@ -302,6 +315,9 @@ bool ThreadPool::splitAt(MoveLoop& loop, bool pvNode) {
     for (int i = 0; i < MAX_THREADS; ++i)
         if (recruits[i] || i == masterId) assignWork(node, records[i]);
     guard.unlock();
+    addOwn(master.stats.copyNanoseconds, nowNanoseconds() - copyStart);
+    addOwn(master.stats.splitsOpened, 1);
+    addOwn(master.stats.helpersRecruited, node.workerCount.load(std::memory_order_relaxed) - 1);
     for (int i = 0; i < MAX_THREADS; ++i)
         if (recruits[i]) signalThread(records[i]);
 
@@ -357,14 +373,20 @@ void ThreadPool::start() {
     }
 }
 
+void ThreadPool::sendWorkersToSleep() {
+    workersMustSleep = true;
+    countSpinLockWaits(nullptr);
+}
+
 WorkerThread* ThreadPool::joinSearch(SearchState& search) {
     searchStartMicroseconds.store(idleClockMicroseconds(), std::memory_order_relaxed);
+    countSpinLockWaits(&records[0].stats.lockWaitNanoseconds);
     for (WorkerThread& thread : records) {
         thread.search = &search;
         thread.history = thread.id == 0 ? search.history : &workerHistories[thread.id];
         if (thread.id != 0 && thread.id < search.params.threadCount) thread.history->clear();
         thread.nodes = 0;
-        thread.idleMicroseconds = 0;
+        clearStats(thread.stats);
         thread.plyOneReSearch = false;
     }
     return records;

@@ -56,8 +56,12 @@ public:
     // Lets workers 1..threadCount-1 take part in the search about to start and
     // sends the others (back) to sleep.
     void wakeWorkers(const SearchState& search);
-    // After a search: every worker goes back to sleep.
-    void sendWorkersToSleep() { workersMustSleep = true; }
+    // After a search: every worker goes back to sleep, and the calling (main)
+    // thread's lock waits no longer count towards the search's figures.
+    void sendWorkersToSleep();
+
+    // Where the thread's time went in the last search, and its splits.
+    const ParallelStats& statsOf(int threadId) const { return records[threadId].stats; }
 
     // Whether some other thread could be recruited by the master now.
     bool recruitAvailable(const WorkerThread& master) const;
