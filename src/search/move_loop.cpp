@@ -7,6 +7,7 @@
 #include "search/search_state.h"
 #include "search/parallel/split_node.h"
 #include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 namespace {
 
@@ -255,6 +256,7 @@ void searchMoves(MoveLoop& loop) {
 
         RestoreInfo info;
         board.doMove(move, info, loop.sorter.dcCandidates);
+        if (newDepth >= ONE_PLY) thread.search->transTable->prefetch(board.positionKey);
         Value value;
         if (PvNode && taken.number == 1) {
             // The first move of a PV node gets the full window.
