@@ -109,6 +109,10 @@ struct Board {
     // Static exchange evaluation, in coarse units (pawn 1 ... king 100)
     int seeValue(Square from, Square to) const;
     int seeValue(Move m) const;
+    // True when the exchange started by the capture m cannot come out below
+    // zero, because the victim is worth at least its taker: the opponent's
+    // recaptures can win back at most the taker. Needs no exchange evaluation.
+    bool captureCannotLose(Move m) const;
 
     // Small accessors used everywhere
     Piece pieceOn(Square s) const { return squareContent[s]; }

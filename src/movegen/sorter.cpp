@@ -175,7 +175,8 @@ void MoveSorter::setAsideLosingCaptures() {
 void MoveSorter::scoreGoodCaptures() {
     for (int i = 0; i < listSize; ++i) {
         const Move move = moves[i].move;
-        const int exchange = board.seeValue(move);
+        // Only a losing exchange's value enters the score.
+        const int exchange = board.captureCannotLose(move) ? 0 : board.seeValue(move);
         if (exchange < 0) {
             moves[i].score = exchange;
         } else if (isPromotion(move)) {
