@@ -45,6 +45,9 @@ struct MoveSorter {
     Move mateKiller;  // NO_MOVE when it equals ttMove
     Move killer1;
     Move killer2;
+    // Found when the first stored move is checked or the first list is made,
+    // so a node without moves computes neither; both are known once nextMove
+    // has returned a move.
     Bitboard pinned;        // pinnedOf the side to move
     Bitboard dcCandidates;  // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
     MoveListEntry moves[MAX_MOVES];
@@ -58,7 +61,8 @@ struct MoveSorter {
     int badCaptureCount;
     int nextIndex;
     int nextBadIndex;
-    bool finished;  // the sequence has ended: every later call returns NO_MOVE
+    bool finished;    // the sequence has ended: every later call returns NO_MOVE
+    bool linesFound;  // pinned and dcCandidates hold their values
 
     MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller,
                Move killer1, Move killer2, Depth depth);
@@ -71,6 +75,7 @@ struct MoveSorter {
     int phaseMoveCount() const { return listSize; }
 
 private:
+    void findLines();
     void preparePhase();
     Move takeFromPhase();
     Move takeStoredMove(Move stored);
