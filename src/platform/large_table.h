@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -24,12 +25,14 @@ using LargeTablePtr = std::unique_ptr<T[], LargeTableRelease>;
 // to the deleter that gives it back.
 void* allocateLargeTable(size_t bytes, size_t alignment, LargeTableRelease& release);
 
-// `count` value-initialised objects, or null when memory ran out. The release
+// `count` value-initialised objects, or null when memory ran out or their
+// size does not fit in a size_t (as with 4 GB on a 32-bit system). The release
 // frees the memory only, so T must not need destroying.
 template <typename T>
 LargeTablePtr<T> makeLargeTable(size_t count) {
     static_assert(std::is_trivially_destructible_v<T>);
     LargeTableRelease release;
+    if (count > std::numeric_limits<size_t>::max() / sizeof(T)) return LargeTablePtr<T>(nullptr, release);
     void* block = allocateLargeTable(count * sizeof(T), alignof(T), release);
     if (block == nullptr) return LargeTablePtr<T>(nullptr, release);
     T* objects = static_cast<T*>(block);

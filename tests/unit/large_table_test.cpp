@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,11 @@ TEST(LargeTable, ObjectsAreValueInitialisedAndAlignedForTheirType) {
             for (const uint64_t word : table[i].rest) ASSERT_EQ(word, 0U) << i;
         }
     }
+}
+
+TEST(LargeTable, ACountWhoseSizeOverflowsGetsNoTable) {
+    const size_t tooMany = std::numeric_limits<size_t>::max() / sizeof(Line) + 1;
+    EXPECT_EQ(makeLargeTable<Line>(tooMany), nullptr);
 }
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
