@@ -101,6 +101,11 @@ struct Board {
     bool moveAttacksSquare(Move m, Square s) const;
     bool isLegalPseudo(Move m, Bitboard pinned) const;
     bool isLegalPseudo(Move m) const;
+    // By piece type, the squares from which a piece of colour c would check
+    // the other king as the board stands: what moveGivesCheck compares a
+    // move's destination with, found once for all the moves of a position.
+    void findCheckSquares(Color c, Bitboard squares[8]) const;
+    bool moveGivesCheck(Move m, Bitboard discoverers, const Bitboard checkSquares[8]) const;
     bool moveGivesCheck(Move m, Bitboard discoverers) const;
     bool moveGivesCheck(Move m) const;
     bool isCaptureMove(Move m) const;

@@ -90,6 +90,7 @@ void MoveSorter::findLines() {
     if (linesFound) return;
     pinned = board.pinnedOf(board.toMove);
     dcCandidates = board.discoveryCandidatesOf(board.toMove);
+    board.findCheckSquares(board.toMove, checkSquares);
     linesFound = true;
 }
 

@@ -46,10 +46,11 @@ struct MoveSorter {
     Move killer1;
     Move killer2;
     // Found when the first stored move is checked or the first list is made,
-    // so a node without moves computes neither; both are known once nextMove
-    // has returned a move.
-    Bitboard pinned;        // pinnedOf the side to move
-    Bitboard dcCandidates;  // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
+    // so a node without moves computes none of them; all are known once
+    // nextMove has returned a move.
+    Bitboard pinned;           // pinnedOf the side to move
+    Bitboard dcCandidates;     // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
+    Bitboard checkSquares[8];  // findCheckSquares of the side to move, for moveGivesCheck
     MoveListEntry moves[MAX_MOVES];
     // Captures that lose material, tried after the non-captures. As large as the
     // main list, so that any number of losing captures fits.
@@ -62,7 +63,7 @@ struct MoveSorter {
     int nextIndex;
     int nextBadIndex;
     bool finished;    // the sequence has ended: every later call returns NO_MOVE
-    bool linesFound;  // pinned and dcCandidates hold their values
+    bool linesFound;  // pinned, dcCandidates and checkSquares hold their values
 
     MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller,
                Move killer1, Move killer2, Depth depth);

@@ -61,8 +61,8 @@ TakenMove takeMove(MoveLoop& loop, SearchFrame& frame) {
     }
     frame.currentMove = move;
     const Board& board = loop.board;
-    return {move, number, board.moveGivesCheck(move, loop.sorter.dcCandidates), board.isCaptureMove(move),
-            isPassedPawnPush(board, move)};
+    return {move, number, board.moveGivesCheck(move, loop.sorter.dcCandidates, loop.sorter.checkSquares),
+            board.isCaptureMove(move), isPassedPawnPush(board, move)};
 }
 
 // The node's alpha as it stands: at a split node other threads may raise it.

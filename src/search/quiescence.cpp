@@ -55,7 +55,7 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
         const Move move = sorter.nextMove();
         if (move == NO_MOVE) break;
         const Bitboard dc = sorter.dcCandidates;
-        const bool givesCheck = board.moveGivesCheck(move, dc);
+        const bool givesCheck = board.moveGivesCheck(move, dc, sorter.checkSquares);
         const bool passed = isPassedPawnPush(board, move);
         ++moveCount;
         stack[ply].currentMove = move;
