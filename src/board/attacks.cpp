@@ -122,52 +122,58 @@ bool Board::isLegalPseudo(Move m, Bitboard pinned) const {
 
 bool Board::isLegalPseudo(Move m) const { return isLegalPseudo(m, pinnedOf(toMove)); }
 
-bool Board::moveGivesCheck(Move m, Bitboard discoverers) const {
+void Board::findCheckSquares(Color c, Bitboard squares[8]) const {
+    const Square king = kingSquareOf[opponent(c)];
+    const Bitboard bishopLines = bishopAttacks(king, occupied());
+    const Bitboard rookLines = rookAttacks(king, occupied());
+    squares[NO_TYPE] = 0;
+    squares[PAWN] = STEP_ATTACKS[makePiece(opponent(c), PAWN)][king];
+    squares[KNIGHT] = STEP_ATTACKS[WHITE_KNIGHT][king];
+    squares[BISHOP] = bishopLines;
+    squares[ROOK] = rookLines;
+    squares[QUEEN] = bishopLines | rookLines;
+    squares[KING] = 0;
+    squares[7] = 0;
+}
+
+bool Board::moveGivesCheck(Move m, Bitboard discoverers, const Bitboard checkSquares[8]) const {
     const Color us = toMove;
-    const Color them = opponent(us);
     const Square from = moveFrom(m);
     const Square to = moveTo(m);
-    const Square king = kingSquareOf[them];
-    const Bitboard toBit = SQUARE_BIT[to];
-    const bool leavesDiscoveryLine =
-        (discoverers & SQUARE_BIT[from]) && LINE_CLASS[from][king] != LINE_CLASS[to][king];
+    const Square king = kingSquareOf[opponent(us)];
 
     // Direct checks of sliders use the occupancy before the move: a slider whose
     // origin lay between its destination and the king would already give check.
-    switch (typeOf(squareContent[from])) {
-    case PAWN: {
-        if (STEP_ATTACKS[makePiece(them, PAWN)][king] & toBit) return true;
-        if (leavesDiscoveryLine) return true;
-        if (isPromotion(m)) {
-            // The new piece sees through the square the pawn has left.
-            const Bitboard after = occupied() & ~SQUARE_BIT[from];
-            return attacksOfPiece(makePiece(us, movePromotion(m)), to, after) & SQUARE_BIT[king];
-        }
-        if (isEnPassant(m)) {
-            const Bitboard after =
-                (occupied() & ~SQUARE_BIT[from] & ~SQUARE_BIT[enPassantVictimSquare(m)]) | toBit;
-            const Bitboard queens = pieces(us, QUEEN);
-            return ((pieces(us, ROOK) | queens) & rookAttacks(king, after)) ||
-                   ((pieces(us, BISHOP) | queens) & bishopAttacks(king, after));
-        }
-        return false;
+    if (checkSquares[typeOf(squareContent[from])] & SQUARE_BIT[to]) return true;
+    // A discovered check needs the piece to leave its line. A knight, bishop
+    // or rook that shields a line always leaves it; a queen never shields one,
+    // as it would already be giving check.
+    if ((discoverers & SQUARE_BIT[from]) && LINE_CLASS[from][king] != LINE_CLASS[to][king]) return true;
+    if (isPromotion(m)) {
+        // The new piece sees through the square the pawn has left.
+        const Bitboard after = occupied() & ~SQUARE_BIT[from];
+        return attacksOfPiece(makePiece(us, movePromotion(m)), to, after) & SQUARE_BIT[king];
     }
-    // A knight, bishop or rook that shields a line always leaves it.
-    case KNIGHT: return (discoverers & SQUARE_BIT[from]) || (STEP_ATTACKS[WHITE_KNIGHT][king] & toBit);
-    case BISHOP: return (discoverers & SQUARE_BIT[from]) || (bishopAttacks(king, occupied()) & toBit);
-    case ROOK: return (discoverers & SQUARE_BIT[from]) || (rookAttacks(king, occupied()) & toBit);
-    // A queen on an own slider's line to the king would already be giving check.
-    case QUEEN: return queenAttacks(king, occupied()) & toBit;
-    case KING: {
-        if (leavesDiscoveryLine) return true;
-        if (!isCastling(m)) return false;
+    if (isEnPassant(m)) {
+        const Bitboard after =
+            (occupied() & ~SQUARE_BIT[from] & ~SQUARE_BIT[enPassantVictimSquare(m)]) | SQUARE_BIT[to];
+        const Bitboard queens = pieces(us, QUEEN);
+        return ((pieces(us, ROOK) | queens) & rookAttacks(king, after)) ||
+               ((pieces(us, BISHOP) | queens) & bishopAttacks(king, after));
+    }
+    if (isCastling(m)) {
         const Square rookTarget = castlingRookTarget(m);
-        const Bitboard after = (occupied() & ~SQUARE_BIT[from] & ~toBit) | SQUARE_BIT[castlingKingTarget(m)] |
-                               SQUARE_BIT[rookTarget];
+        const Bitboard after = (occupied() & ~SQUARE_BIT[from] & ~SQUARE_BIT[to]) |
+                               SQUARE_BIT[castlingKingTarget(m)] | SQUARE_BIT[rookTarget];
         return rookAttacks(rookTarget, after) & SQUARE_BIT[king];
     }
-    default: return false;
-    }
+    return false;
+}
+
+bool Board::moveGivesCheck(Move m, Bitboard discoverers) const {
+    Bitboard checkSquares[8];
+    findCheckSquares(toMove, checkSquares);
+    return moveGivesCheck(m, discoverers, checkSquares);
 }
 
 bool Board::moveGivesCheck(Move m) const { return moveGivesCheck(m, discoveryCandidatesOf(toMove)); }

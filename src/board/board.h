@@ -101,6 +101,11 @@ struct Board {
     bool moveAttacksSquare(Move m, Square s) const;
     bool isLegalPseudo(Move m, Bitboard pinned) const;
     bool isLegalPseudo(Move m) const;
+    // By piece type, the squares from which a piece of colour c would check
+    // the other king as the board stands: what moveGivesCheck compares a
+    // move's destination with, found once for all the moves of a position.
+    void findCheckSquares(Color c, Bitboard squares[8]) const;
+    bool moveGivesCheck(Move m, Bitboard discoverers, const Bitboard checkSquares[8]) const;
     bool moveGivesCheck(Move m, Bitboard discoverers) const;
     bool moveGivesCheck(Move m) const;
     bool isCaptureMove(Move m) const;
@@ -109,6 +114,10 @@ struct Board {
     // Static exchange evaluation, in coarse units (pawn 1 ... king 100)
     int seeValue(Square from, Square to) const;
     int seeValue(Move m) const;
+    // True when the exchange started by the capture m cannot come out below
+    // zero, because the victim is worth at least its taker: the opponent's
+    // recaptures can win back at most the taker. Needs no exchange evaluation.
+    bool captureCannotLose(Move m) const;
 
     // Small accessors used everywhere
     Piece pieceOn(Square s) const { return squareContent[s]; }

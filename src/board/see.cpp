@@ -14,11 +14,33 @@ namespace {
 constexpr int SEE_VALUE[BLANK + 1] = {0, 1, 3, 3, 5, 10, 100, 0, 0, 1, 3, 3, 5, 10, 100, 0, 0};
 constexpr int KING_SEE_VALUE = SEE_VALUE[KING];
 
-// Rooks, bishops and queens of either colour that reach `to` over `occupancy`.
-Bitboard sliderAttackers(const Board& board, Square to, Bitboard occupancy) {
-    const Bitboard queens = board.typeOccupancy[QUEEN];
-    return ((board.typeOccupancy[ROOK] | queens) & rookAttacks(to, occupancy)) |
-           ((board.typeOccupancy[BISHOP] | queens) & bishopAttacks(to, occupancy));
+// Rooks and queens, and bishops and queens, of either colour that reach `to` over `occupancy`.
+Bitboard rookLikeAttackers(const Board& board, Square to, Bitboard occupancy) {
+    return (board.typeOccupancy[ROOK] | board.typeOccupancy[QUEEN]) & rookAttacks(to, occupancy);
+}
+Bitboard bishopLikeAttackers(const Board& board, Square to, Bitboard occupancy) {
+    return (board.typeOccupancy[BISHOP] | board.typeOccupancy[QUEEN]) & bishopAttacks(to, occupancy);
+}
+
+// Pawns, knights and kings of either colour that attack `to`.
+Bitboard steppingAttackers(const Board& board, Square to) {
+    return (board.pieces(WHITE, PAWN) & STEP_ATTACKS[BLACK_PAWN][to]) |
+           (board.pieces(BLACK, PAWN) & STEP_ATTACKS[WHITE_PAWN][to]) |
+           (board.typeOccupancy[KNIGHT] & STEP_ATTACKS[WHITE_KNIGHT][to]) |
+           (board.typeOccupancy[KING] & STEP_ATTACKS[WHITE_KING][to]);
+}
+
+// The sliders a capturer of type t uncovers when it leaves for `to`: only those
+// on the line from its square through `to`. A pawn or bishop stood on a
+// diagonal of `to`, a rook on its rank or file, a knight on neither line.
+Bitboard uncoveredAttackers(const Board& board, PieceType t, Square to, Bitboard occupancy) {
+    switch (t) {
+    case KNIGHT: return 0;
+    case PAWN:
+    case BISHOP: return bishopLikeAttackers(board, to, occupancy);
+    case ROOK: return rookLikeAttackers(board, to, occupancy);
+    default: return rookLikeAttackers(board, to, occupancy) | bishopLikeAttackers(board, to, occupancy);
+    }
 }
 
 }  // namespace
@@ -26,8 +48,10 @@ Bitboard sliderAttackers(const Board& board, Square to, Bitboard occupancy) {
 // The piece on `from` starts the exchange; `from` must not be empty.
 int Board::seeValue(Square from, Square to) const {
     Bitboard occupancy = occupied() & ~SQUARE_BIT[from];
-    // Lifting the first piece can only uncover sliders behind it.
-    Bitboard attackers = (attackersOf(to) | sliderAttackers(*this, to, occupancy)) & occupancy;
+    // With the first piece lifted, the sliders' attacks include those behind it.
+    Bitboard attackers = (steppingAttackers(*this, to) | rookLikeAttackers(*this, to, occupancy) |
+                          bishopLikeAttackers(*this, to, occupancy)) &
+                         occupancy;
 
     Color side = opponent(colorOf(squareContent[from]));
     if (!(attackers & colorOccupancy[side])) return SEE_VALUE[squareContent[to]];
@@ -47,7 +71,7 @@ int Board::seeValue(Square from, Square to) const {
         ++length;
 
         occupancy &= ~SQUARE_BIT[lowestSquare(attackers & pieces(side, capturer))];
-        attackers = (attackers | sliderAttackers(*this, to, occupancy)) & occupancy;
+        attackers = (attackers | uncoveredAttackers(*this, capturer, to, occupancy)) & occupancy;
 
         const Color other = opponent(side);
         const bool otherCanRecapture = attackers & colorOccupancy[other];
@@ -65,3 +89,7 @@ int Board::seeValue(Square from, Square to) const {
 }
 
 int Board::seeValue(Move m) const { return seeValue(moveFrom(m), moveTo(m)); }
+
+bool Board::captureCannotLose(Move m) const {
+    return SEE_VALUE[squareContent[moveTo(m)]] >= SEE_VALUE[squareContent[moveFrom(m)]];
+}

@@ -42,5 +42,7 @@ int generateChecks(const Board& board, MoveListEntry* list);
 // Any position: every legal move.
 int generateLegalMoves(const Board& board, MoveListEntry* list);
 // Not in check: the move itself when it is legal here, else NO_MOVE. For moves
-// that may come from another position (hash table, mate killer).
+// that may come from another position (hash table, mate killer). The second
+// form takes pinnedOf the side to move, when the caller knows it already.
 Move validateStoredMove(const Board& board, Move move);
+Move validateStoredMove(const Board& board, Move move, Bitboard pinned);

@@ -47,8 +47,8 @@ MoveSorter::MoveSorter(const Board& position, const HistoryTable& quietHistory, 
       mateKiller(mateKillerMove == hashMove ? NO_MOVE : mateKillerMove),
       killer1(firstKiller),
       killer2(secondKiller),
-      pinned(position.pinnedOf(position.toMove)),
-      dcCandidates(position.discoveryCandidatesOf(position.toMove)),
+      pinned(0),
+      dcCandidates(0),
       pvNode(isPvNode),
       depth(remainingDepth),
       phaseIndex(0),
@@ -56,7 +56,8 @@ MoveSorter::MoveSorter(const Board& position, const HistoryTable& quietHistory, 
       badCaptureCount(0),
       nextIndex(0),
       nextBadIndex(0),
-      finished(false) {
+      finished(false),
+      linesFound(false) {
     if (position.inCheck()) {
         phaseIndex = evasionSequenceStart;
     } else if (remainingDepth > 0) {
@@ -85,6 +86,14 @@ Move MoveSorter::nextMove() {
     return NO_MOVE;
 }
 
+void MoveSorter::findLines() {
+    if (linesFound) return;
+    pinned = board.pinnedOf(board.toMove);
+    dcCandidates = board.discoveryCandidatesOf(board.toMove);
+    board.findCheckSquares(board.toMove, checkSquares);
+    linesFound = true;
+}
+
 void MoveSorter::preparePhase() {
     nextIndex = 0;
     switch (SORTER_PHASES[phaseIndex]) {
@@ -110,6 +119,8 @@ void MoveSorter::preparePhase() {
     default:  // the hash move and the mate killer need no list
         break;
     }
+    // The moves of a list need the lines for their legality and for the caller.
+    if (listSize > 0) findLines();
 }
 
 Move MoveSorter::takeFromPhase() {
@@ -146,7 +157,8 @@ Move MoveSorter::takeFromPhase() {
 Move MoveSorter::takeStoredMove(Move stored) {
     // One try per phase: nextIndex marks it as made.
     if (nextIndex++ > 0 || stored == NO_MOVE) return NO_MOVE;
-    return validateStoredMove(board, stored);
+    findLines();
+    return validateStoredMove(board, stored, pinned);
 }
 
 Move MoveSorter::takeNext(bool select) {
@@ -175,7 +187,8 @@ void MoveSorter::setAsideLosingCaptures() {
 void MoveSorter::scoreGoodCaptures() {
     for (int i = 0; i < listSize; ++i) {
         const Move move = moves[i].move;
-        const int exchange = board.seeValue(move);
+        // Only a losing exchange's value enters the score.
+        const int exchange = board.captureCannotLose(move) ? 0 : board.seeValue(move);
         if (exchange < 0) {
             moves[i].score = exchange;
         } else if (isPromotion(move)) {

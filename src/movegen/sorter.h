@@ -45,8 +45,12 @@ struct MoveSorter {
     Move mateKiller;  // NO_MOVE when it equals ttMove
     Move killer1;
     Move killer2;
-    Bitboard pinned;        // pinnedOf the side to move
-    Bitboard dcCandidates;  // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
+    // Found when the first stored move is checked or the first list is made,
+    // so a node without moves computes none of them; all are known once
+    // nextMove has returned a move.
+    Bitboard pinned;           // pinnedOf the side to move
+    Bitboard dcCandidates;     // discoveryCandidatesOf the side to move, for moveGivesCheck and doMove
+    Bitboard checkSquares[8];  // findCheckSquares of the side to move, for moveGivesCheck
     MoveListEntry moves[MAX_MOVES];
     // Captures that lose material, tried after the non-captures. As large as the
     // main list, so that any number of losing captures fits.
@@ -58,7 +62,8 @@ struct MoveSorter {
     int badCaptureCount;
     int nextIndex;
     int nextBadIndex;
-    bool finished;  // the sequence has ended: every later call returns NO_MOVE
+    bool finished;    // the sequence has ended: every later call returns NO_MOVE
+    bool linesFound;  // pinned, dcCandidates and checkSquares hold their values
 
     MoveSorter(const Board& board, const HistoryTable& history, bool pvNode, Move ttMove, Move mateKiller,
                Move killer1, Move killer2, Depth depth);
@@ -71,6 +76,7 @@ struct MoveSorter {
     int phaseMoveCount() const { return listSize; }
 
 private:
+    void findLines();
     void preparePhase();
     Move takeFromPhase();
     Move takeStoredMove(Move stored);

@@ -63,8 +63,12 @@ bool isPseudoLegalHere(const Board& board, Move move) {
 }  // namespace
 
 Move validateStoredMove(const Board& board, Move move) {
+    return validateStoredMove(board, move, board.pinnedOf(board.toMove));
+}
+
+Move validateStoredMove(const Board& board, Move move, Bitboard pinned) {
     if (move & ~MOVE_WORD_BITS) return NO_MOVE;
     const bool pseudoLegal =
         board.toMove == WHITE ? isPseudoLegalHere<WHITE>(board, move) : isPseudoLegalHere<BLACK>(board, move);
-    return pseudoLegal && board.isLegalPseudo(move, board.pinnedOf(board.toMove)) ? move : NO_MOVE;
+    return pseudoLegal && board.isLegalPseudo(move, pinned) ? move : NO_MOVE;
 }

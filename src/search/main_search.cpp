@@ -146,6 +146,7 @@ Selectivity tryNullMoveOrRazor(Board& board, WorkerThread& thread, SearchFrame* 
     frame.currentMove = MOVE_NULL;
     RestoreInfo nullInfo;
     board.doNullMove(nullInfo);
+    if (depth - NULL_MOVE_REDUCTION >= ONE_PLY) thread.search->transTable->prefetch(board.positionKey);
     const Value nullValue =
         -searchNonPV(board, thread, stack, margin - beta + 1, depth - NULL_MOVE_REDUCTION, ply + 1, false);
     board.undoNullMove(nullInfo);

@@ -7,6 +7,7 @@
 #include "search/search_state.h"
 #include "search/parallel/split_node.h"
 #include "search/parallel/thread_pool.h"
+#include "search/tt/tt.h"
 
 namespace {
 
@@ -60,8 +61,8 @@ TakenMove takeMove(MoveLoop& loop, SearchFrame& frame) {
     }
     frame.currentMove = move;
     const Board& board = loop.board;
-    return {move, number, board.moveGivesCheck(move, loop.sorter.dcCandidates), board.isCaptureMove(move),
-            isPassedPawnPush(board, move)};
+    return {move, number, board.moveGivesCheck(move, loop.sorter.dcCandidates, loop.sorter.checkSquares),
+            board.isCaptureMove(move), isPassedPawnPush(board, move)};
 }
 
 // The node's alpha as it stands: at a split node other threads may raise it.
@@ -255,6 +256,7 @@ void searchMoves(MoveLoop& loop) {
 
         RestoreInfo info;
         board.doMove(move, info, loop.sorter.dcCandidates);
+        if (newDepth >= ONE_PLY) thread.search->transTable->prefetch(board.positionKey);
         Value value;
         if (PvNode && taken.number == 1) {
             // The first move of a PV node gets the full window.

@@ -49,13 +49,13 @@ Value quiescence(Board& board, WorkerThread& thread, SearchFrame* stack, Value a
     // Move loop: evasions in check, else captures, promotions and at depth 0 quiet checks.
     MoveSorter sorter(board, *thread.history, false, NO_MOVE, NO_MOVE, NO_MOVE, NO_MOVE, depth);
     const SearchParameters& params = thread.search->params;
-    const Bitboard dc = sorter.dcCandidates;
     int moveCount = 0;
 
     while (alpha < beta) {
         const Move move = sorter.nextMove();
         if (move == NO_MOVE) break;
-        const bool givesCheck = board.moveGivesCheck(move, dc);
+        const Bitboard dc = sorter.dcCandidates;
+        const bool givesCheck = board.moveGivesCheck(move, dc, sorter.checkSquares);
         const bool passed = isPassedPawnPush(board, move);
         ++moveCount;
         stack[ply].currentMove = move;

@@ -64,7 +64,7 @@ bool TransTable::tryResize(int mb) {
     if (count == clusterCount) return true;
     // The entries' constructors zero the new array. It is made before the old
     // one is released, so that a failure leaves the previous table usable.
-    std::unique_ptr<TransCluster[]> fresh(new (std::nothrow) TransCluster[count]);
+    LargeTablePtr<TransCluster> fresh = makeLargeTable<TransCluster>(count);
     if (!fresh) return false;
     table = std::move(fresh);
     clusterCount = static_cast<uint32_t>(count);

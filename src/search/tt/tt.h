@@ -17,6 +17,7 @@
 
 #include "board/board.h"
 #include "board/types.h"
+#include "platform/large_table.h"
 
 // What a stored value means.
 using ScoreKind = int;
@@ -99,7 +100,7 @@ struct FreshWriteBatch {
 
 struct TransTable {
     uint32_t clusterCount = 0;
-    std::unique_ptr<TransCluster[]> table;
+    LargeTablePtr<TransCluster> table;
     // counter of searches, wrapping from 255 to 0
     std::atomic<uint8_t> generation{0};
     // save calls since startNewSearch that wrote into a slot not holding the
@@ -132,4 +133,7 @@ struct TransTable {
     int fullnessPermille(const FreshWriteBatch& own) const;
 
     TransCluster& clusterOf(Key key) const { return table[key & (clusterCount - 1)]; }
+    // Starts loading the cluster of a position that is about to be probed, so
+    // that the work before the probe overlaps the wait for memory.
+    void prefetch(Key key) const { __builtin_prefetch(&clusterOf(key)); }
 };
