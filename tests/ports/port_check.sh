@@ -54,6 +54,13 @@ without_timing() {
   sed -E -e 's/\r$//' -e 's/ (time|nps|hashfull) [0-9]+//g'
 }
 
+# The defaults that follow the processor count, which the two sides count
+# differently where the test runs on some of the machine's processors
+# (taskset): Wine counts those the process may run on, Linux all that are online.
+without_processor_defaults() {
+  sed -E 's/^(option name (Threads|Minimum Split Depth) type spin default) [0-9]+/\1 (processors)/'
+}
+
 # One UCI conversation: start-up, a search to a fixed depth after moves, and
 # an infinite search that reaches the depth limit (a mate in one) and answers
 # only at "stop". Each command waits for the reply it depends on.
@@ -105,8 +112,9 @@ build)
   ;;
 conversation)
   native=${4:?native kestrow}
-  converse "$native" | without_timing >"$folder/conversation-native.txt"
-  converse "${emulator[@]}" "$folder/kestrow$suffix" | without_timing >"$folder/conversation-$port.txt"
+  converse "$native" | without_timing | without_processor_defaults >"$folder/conversation-native.txt"
+  converse "${emulator[@]}" "$folder/kestrow$suffix" | without_timing | without_processor_defaults \
+    >"$folder/conversation-$port.txt"
   diff -u "$folder/conversation-native.txt" "$folder/conversation-$port.txt"
   echo "port_check: the $port build answers the conversation as the native build does"
   ;;
