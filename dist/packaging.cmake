@@ -48,6 +48,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${TALVIK_DOC_DIR})
 # The native package's changelog and the copyright file, in Debian's names.
 install(FILES ${DEBIAN_CHANGELOG} ${CMAKE_SOURCE_DIR}/dist/debian/copyright DESTINATION ${TALVIK_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/dist/kestrow-polyglot.ini DESTINATION ${TALVIK_DOC_DIR}/examples)
+# The documents and pictures the README links to, where its links look for them.
+file(GLOB LINKED_DOCUMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${LINKED_DOCUMENTS} DESTINATION ${TALVIK_DOC_DIR}/docs)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME talvik)

@@ -3,8 +3,8 @@
 # folder into a scratch prefix under DESTDIR, and the files of a Debian
 # package. Either must hold the engine, which answers "uci" with the package's
 # version, its three tools (in bin, or in games for the package), the manual
-# pages of dist/ that man renders without a warning, the README, the licence
-# and the polyglot example. A package also carries the Debian changelog and
+# pages of dist/ that man renders without a warning, the README with every
+# file it links to or shows, the licence and the polyglot example. A package also carries the Debian changelog and
 # copyright file, and lintian finds no error in it. A package for another
 # architecture is checked for its files only.
 #
@@ -49,6 +49,12 @@ check_prefix() {
   for document in README.md copyright examples/kestrow-polyglot.ini; do
     [ -f "$prefix/share/doc/talvik/$document" ] || fail "share/doc/talvik/$document is missing"
   done
+  # Every file the installed README links to or shows is installed beside it.
+  local target
+  while IFS= read -r target; do
+    [ -f "$prefix/share/doc/talvik/$target" ] || fail "the README links to $target, which is not installed"
+  done < <(grep -oE '\]\([^)#]+\)|src="[^"]+"' "$prefix/share/doc/talvik/README.md" |
+    sed -E 's/^\]\((.*)\)$/\1/; s/^src="(.*)"$/\1/' | grep -vE '^[a-z]+:' | sort -u)
   echo "check-install: $prefix holds a working kestrow $version, its tools, manual pages and documents"
 }
 

@@ -29,6 +29,8 @@ std::string scoreToUci(Value v) {
     return "cp " + std::to_string(v * 100 / PIECE_VALUE_MG[PAWN]);
 }
 
+void UciReporter::noLegalMove(Value score) { sendLine("info depth 0 score " + scoreToUci(score)); }
+
 void UciReporter::iterationStarted(int iteration) { sendLine("info depth " + std::to_string(iteration)); }
 
 void UciReporter::currentMove(Move move, int number) {

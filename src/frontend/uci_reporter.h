@@ -13,6 +13,7 @@ public:
     // Castling moves in the king-takes-rook form when chess960Castling.
     explicit UciReporter(bool chess960Castling) : chess960(chess960Castling) {}
 
+    void noLegalMove(Value score) override;
     void iterationStarted(int iteration) override;
     void currentMove(Move move, int number) override;
     void bestLine(int depth, Value score, const SearchProgress& progress, const Move* line) override;

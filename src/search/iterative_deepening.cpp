@@ -2,6 +2,7 @@
 // per iteration, the stop rules after each, the ponder or infinite wait, and
 // the answer.
 #include "eval/score_cache.h"
+#include "movegen/game_end.h"
 #include "movegen/history.h"
 #include "search/poll.h"
 #include "search/report.h"
@@ -31,22 +32,29 @@ bool timeSaysStop(RootSearch& root, Value value) {
     });
 }
 
-// The line "bestmove" names: the root line, or with several PVs the line last
-// reported first, so that the answer is the line the interface shows on top.
-// When no root move finished a search, the line of the best entry.
-const Move* chooseBestLine(const RootSearch& root) {
-    const Move* found = root.search.params.multiPvCount > 1 ? root.firstReportedLine : root.rootLine;
-    return found[0] == NO_MOVE && root.table.count > 0 ? root.table.entries[0].pv : found;
+// The line reported last: the root line, or with several PVs the line last
+// reported first, which the interface shows on top. Empty when no root move
+// finished a search.
+const Move* reportedLine(const RootSearch& root) {
+    return root.search.params.multiPvCount > 1 ? root.firstReportedLine : root.rootLine;
 }
 
+// The line "bestmove" names: the one reported last, or without one the line
+// of the best entry, which is then reported too.
 SearchOutcome finishSearch(RootSearch& root) {
     sortRootMoves(root.table);
+    const Move* bestLine = reportedLine(root);
+    if (bestLine[0] == NO_MOVE && root.table.count > 0) {
+        bestLine = root.table.entries[0].pv;
+        reportScoredMove(root);
+    }
     reportSearchTotals(root.search);
     holdAnswerUntilReleased(root.search);
-    const Move* bestLine = chooseBestLine(root);
-    logBestMove(root, bestLine);
-    return {.bestMove = bestLine[0],
-            .ponderMove = bestLine[0] != NO_MOVE ? bestLine[1] : NO_MOVE,
+    Move shownLine[ROOT_PV_CAPACITY];
+    copyLineWithinGame(root.board, bestLine, shownLine);
+    logBestMove(root, shownLine);
+    return {.bestMove = shownLine[0],
+            .ponderMove = shownLine[0] != NO_MOVE ? shownLine[1] : NO_MOVE,
             .nodes = totalNodes(root.search),
             .idleMicroseconds = totalIdleMicroseconds(root.search)};
 }
@@ -71,6 +79,7 @@ SearchOutcome iterativeDeepening(SearchState& search, WorkerThread& mainThread, 
     search.nodeLimitArmed.store(search.nodeLimit != 0, std::memory_order_relaxed);
     buildRootTable(root, searchMoves);
     const RootMoveTable& table = root.table;
+    if (table.count == 0 && !hasLegalMove(board)) reportNoLegalMove(search, board);
 
     // Only now: the root moves were ordered by what the last search learnt.
     search.transTable->startNewSearch();

@@ -18,6 +18,8 @@ struct SearchProgress {
 
 class SearchReporter {
 public:
+    // The side to move has no legal move: its score, mated or drawn.
+    virtual void noLegalMove(Value score) = 0;
     virtual void iterationStarted(int iteration) = 0;
     // A root move about to be searched; number counts from 1.
     virtual void currentMove(Move move, int number) = 0;

@@ -216,7 +216,7 @@ TEST(SearchProtocol, NodeLimitHoldsWhileTheRootMovesAreScored) {
     const std::optional<TimedLine> answer = engine.waitFor("bestmove ", 30000);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->text.substr(0, 12), "bestmove a7a");
-    EXPECT_FALSE(sawLine(engine, "info depth")) << "no iteration starts after the cut";
+    EXPECT_FALSE(sawLine(engine, "info depth 2")) << "no iteration starts after the cut";
     std::smatch nodes;
     std::string transcript;
     for (const TimedLine& line : engine.transcript) transcript += line.text + "\n";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -85,13 +86,18 @@ TEST_F(RootSearchTest, MateInOneIsFoundAndReportedAsMate) {
     EXPECT_EQ(outcome.ponderMove, NO_MOVE);
 }
 
-TEST_F(RootSearchTest, NoLegalMoveAnswersNone) {
-    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1"}) {
+TEST_F(RootSearchTest, NoLegalMoveIsScoredAndAnswersNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0"},
+        {"R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1", "info depth 0 score mate 0"},
+    };
+    for (const auto& [fen, scoreLine] : cases) {
         const std::vector<std::string> lines = search(fen, 3);
-        ASSERT_EQ(lines.size(), 3u) << fen;
-        EXPECT_EQ(lines[0], "info depth 2");
-        EXPECT_EQ(lines[1], "info depth 3");
-        EXPECT_EQ(lines[2].rfind("info nodes ", 0), 0u);
+        ASSERT_EQ(lines.size(), 4u) << fen;
+        EXPECT_EQ(lines[0], scoreLine);
+        EXPECT_EQ(lines[1], "info depth 2");
+        EXPECT_EQ(lines[2], "info depth 3");
+        EXPECT_EQ(lines[3].rfind("info nodes ", 0), 0u);
         EXPECT_EQ(outcome.bestMove, NO_MOVE);
     }
 }
@@ -155,11 +161,14 @@ TEST_F(RootSearchTest, MultiPvAnswerIsTheLineLastReportedFirst) {
     }
 }
 
+// With no move scored, the answer follows the position's own evaluation.
 TEST_F(RootSearchTest, StopBeforeAnyRootMoveStillNamesALegalMove) {
     state.searchAborted = true;
     const std::vector<std::string> lines = search(START_FEN, 5);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].rfind("info nodes ", 0), 0u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("info depth 0 score cp ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].substr(lines[0].find(" pv ")), " pv " + moveToUci(outcome.bestMove, false) + " ");
+    EXPECT_EQ(lines[1].rfind("info nodes ", 0), 0u);
     EXPECT_TRUE(isLegalMove(boardFromFen(START_FEN), outcome.bestMove));
 }
 
