@@ -79,14 +79,14 @@ fi
 # Each engine as the program and arguments that start it, and its other words:
 # name, options, pondering.
 toga=(name=toga2 option.Hash=32 option.OwnBook=false)
-one_thread=(option.Threads=1 option.Hash=32 option.Ponder=false option.OwnBook=false)
+one_thread=(name=talvik option.Threads=1 option.Hash=32 option.Ponder=false option.OwnBook=false)
 ours_run=("$engine")
 ponder=
 case $opponent in
 toga2) ours=("${one_thread[@]}") rival_run=(/usr/games/toga2) rival=("${toga[@]}") ;;
 gnuchess) ours=("${one_thread[@]}") rival_run=(/usr/games/gnuchess --uci) rival=(name=gnuchess option.Hash=32 option.OwnBook=false) ;;
 ethereal) ours=("${one_thread[@]}") rival_run=(/usr/games/ethereal-chess) rival=(name=ethereal option.Threads=1 option.Hash=32) ;;
-defaults) ours=(option.Threads=2 "option.Minimum Split Depth=4" option.OwnBook=false) rival_run=(/usr/games/toga2) rival=("${toga[@]}") ponder=yes ;;
+defaults) ours=(name=talvik option.Threads=2 "option.Minimum Split Depth=4" option.OwnBook=false) rival_run=(/usr/games/toga2) rival=("${toga[@]}") ponder=yes ;;
 threads | ethereal-threads)
     if ! [[ $threads =~ ^[0-9]+$ ]] || [ "$threads" -lt 2 ]; then
         echo "$0: --threads takes a count of at least 2" >&2
@@ -109,7 +109,6 @@ threads | ethereal-threads)
     ;;
 *) echo "$usage" >&2; exit 2 ;;
 esac
-[[ $opponent == *threads ]] || ours=(name=talvik "${ours[@]}")
 
 # The words that start a program with its arguments, a word a line: fastchess
 # takes the arguments as one args= word, cutechess-cli as an arg= word each.
